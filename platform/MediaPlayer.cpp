@@ -6,6 +6,7 @@
 #include "MediaLogging.h"
 #include "ModulePath.h"
 #include "Process.h"
+#include "StreamAddress.h"
 #include "VideoOutput.h"
 
 #include <QApplication>
@@ -63,8 +64,7 @@ CMediaPlayer::CMediaPlayer(QWidget* pParent) : CMediaControl(pParent)
     m_reconnectTimer.setSingleShot(true);
     QObject::connect(&m_reconnectTimer, &QTimer::timeout, this, [this] {
         qCInfo(lcMedia, "reconnecting: attempt %d", m_reconnectPlan.GetAttempt());
-        if (CMediaEngine* pEngine = Engine())
-            pEngine->Load(m_strUrl);
+        OpenInEngine();
     });
 }
 
@@ -173,12 +173,36 @@ void CMediaPlayer::Load()
 {
     CancelReconnect();
     m_bHeard = false;
+    OpenInEngine();
+}
+
+// The one place that asks the engine to open an address. A refused address
+// does not even load the engine's module.
+void CMediaPlayer::OpenInEngine()
+{
+    m_bRefused = !CStreamAddress::IsPlayable(m_strUrl);
+    if (m_bRefused) {
+        Refuse();
+        return;
+    }
     CMediaEngine* pEngine = Engine();
     m_bNoEngine = pEngine == nullptr || !pEngine->IsReady();
     if (m_bNoEngine)
         NotifyChanged();
     else
         pEngine->Load(m_strUrl);
+}
+
+void CMediaPlayer::Refuse()
+{
+    qCWarning(lcMedia) << "the address is not a network stream: not opened";
+    CancelReconnect();
+    m_bHeard = false;
+    m_bNoEngine = false;
+    put_fullScreen(false);
+    if (m_pEngine != nullptr)
+        m_pEngine->Stop();
+    NotifyChanged();
 }
 
 void CMediaPlayer::OnEngineChanged()
@@ -240,6 +264,7 @@ void CMediaPlayer::stop()
     CancelReconnect();
     m_bHeard = false;
     m_bNoEngine = false;
+    m_bRefused = false;
     put_fullScreen(false);
     if (m_pEngine != nullptr)
         m_pEngine->Stop();
@@ -255,14 +280,15 @@ int CMediaPlayer::get_playState() const
 {
     if (m_bReconnecting)
         return kReconnecting;
-    if (m_bNoEngine)
+    if (m_bNoEngine || m_bRefused)
         return kError;
     return m_pEngine != nullptr ? m_pEngine->GetState().GetPlayState() : kUndefined;
 }
 
 CMyString CMediaPlayer::GetNowPlaying() const
 {
-    if (m_bReconnecting || m_pEngine == nullptr || m_pEngine->GetState().GetPlayState() != kPlaying)
+    if (m_bReconnecting || m_bRefused || m_pEngine == nullptr ||
+        m_pEngine->GetState().GetPlayState() != kPlaying)
         return {};
     return m_pEngine->GetState().GetTitle();
 }
@@ -273,6 +299,11 @@ CMyString CMediaPlayer::get_status() const
         CMyString strStatus("Reconnecting (");
         strStatus.AppendInt(m_reconnectPlan.GetAttempt());
         strStatus += ")...";
+        return strStatus;
+    }
+    if (m_bRefused) {
+        CMyString strStatus("Error: ");
+        strStatus += CStreamAddress::kCannotOpenText;
         return strStatus;
     }
     if (m_bNoEngine)

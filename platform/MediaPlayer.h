@@ -16,7 +16,13 @@
 // again by itself, on the back-off of CReconnectPlan, with the status
 // "Reconnecting (n)..." meanwhile; put_URL, play, stop and close end the
 // attempts at once. An address that never played shows its error as it is.
-// Widgets are not copyable.
+//
+// Every address passes the stream gate (CStreamAddress) on its way to the
+// engine, whether the user, a preset, the desktop's controls or a reconnect
+// asked for it. One that the gate refuses never reaches the engine: whatever
+// played stops, and the player shows the error of an address that the engine
+// cannot open and stays so, with no attempt to reconnect. Widgets are not
+// copyable.
 #pragma once
 
 #include "MediaControl.h"
@@ -84,6 +90,9 @@ private:
     // False when there is no engine to make one.
     bool EnsureSurface();
     void Load();
+    // Hands the address to the engine, if the stream gate lets it through.
+    void OpenInEngine();
+    void Refuse();
     void LoadEngineInBackground();
     void OnEngineChanged();
     void ScheduleReconnect();
@@ -105,6 +114,8 @@ private:
     bool m_bReconnecting = false;
     // The last play found no engine to play with.
     bool m_bNoEngine = false;
+    // The stream gate refused the last address asked for.
+    bool m_bRefused = false;
     CReconnectPlan m_reconnectPlan;
     QElapsedTimer m_sinceDrop;
     QTimer m_reconnectTimer;

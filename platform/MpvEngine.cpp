@@ -3,6 +3,7 @@
 #include "Logging.h"
 #include "MediaLogging.h"
 #include "QtText.h"
+#include "StreamAddress.h"
 #include "VideoSurface.h"
 
 #include <QCoreApplication>
@@ -47,13 +48,21 @@ constexpr const char* kDefaultOptions[][2] = {
     {"network-timeout", "15"},
     {"demuxer-max-bytes", "16MiB"},
     {"demuxer-max-back-bytes", "4MiB"},
+    // What a stream names opens no more than the station's address could
+    // (CStreamAddress): a playlist served over the network may not name a
+    // local file, a device or a filter graph, and the demuxer opens parts of
+    // a stream (HLS playlists and segments, DASH fragments, keys) over the
+    // network protocols alone.
+    {"load-unsafe-playlists", "no"},
+    {"demuxer-lavf-o", "protocol_whitelist=[http,https,tls,tcp,udp,rtp,rtmp,rtmps,rtsp,srt,mmsh,mmst,crypto,"
+                       "httpproxy]"},
 };
 
 CMyString ErrorText(int nError)
 {
     switch (nError) {
     case MPV_ERROR_LOADING_FAILED:
-        return "Cannot open the station";
+        return CStreamAddress::kCannotOpenText;
     case MPV_ERROR_UNKNOWN_FORMAT:
         return "Unrecognised format";
     case MPV_ERROR_NOTHING_TO_PLAY:
@@ -138,8 +147,10 @@ bool CMpvEngine::Initialise()
 
 void CMpvEngine::ApplyOptions()
 {
-    for (const auto& option : kDefaultOptions)
-        mpv_set_option_string(m_pHandle, option[0], option[1]);
+    for (const auto& option : kDefaultOptions) {
+        if (mpv_set_option_string(m_pHandle, option[0], option[1]) < 0)
+            qCWarning(lcMedia) << "media engine option not taken:" << option[0];
+    }
     const QStringList extra = qEnvironmentVariable(kOptionsVariable).split(u',', Qt::SkipEmptyParts);
     for (const QString& strPair : extra) {
         const QByteArray name = strPair.section(u'=', 0, 0).trimmed().toUtf8();
@@ -196,6 +207,15 @@ void CMpvEngine::Load(const CMyString& strUrl)
 {
     if (m_pHandle == nullptr)
         return;
+    // The player checks first; this door of the module keeps to the same gate.
+    if (!CStreamAddress::IsPlayable(strUrl)) {
+        qCWarning(lcMedia) << "the address is not a network stream: not opened";
+        Stop();
+        m_state.OnOpening();
+        m_state.OnEnded(CMediaState::EndReason::kError, CStreamAddress::kCannotOpenText);
+        TellChanged();
+        return;
+    }
     ContinueLoad();
     m_strLoaded = strUrl;
     m_bLoadPending = true;

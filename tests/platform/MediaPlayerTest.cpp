@@ -190,6 +190,56 @@ TEST_F(MediaPlayerTest, ARecordingThatEndsIsNotReconnected)
     EXPECT_EQ(StatusOf(m_player), "Finished");
 }
 
+// An address that is not a network stream never reaches the engine, however
+// it comes: the station that played stops, the player shows that the station
+// cannot be opened and stays so, nothing on the machine is opened or written,
+// and the next station plays.
+TEST_F(MediaPlayerTest, AnAddressThatIsNotANetworkStreamNeverReachesTheEngine)
+{
+    const std::filesystem::path tone = m_home.Root() / "tone.mp3";
+    std::filesystem::copy_file(MediaFolder() / "tone.mp3", tone);
+    const std::filesystem::path stats = m_home.Root() / "stats.log";
+    const std::string addresses[] = {
+        "file://" + tone.string(),
+        "FILE://" + tone.string(),
+        tone.string(),
+        "av://lavfi:testsrc=d=1,split[a][b];[a][b]psnr=stats_file=" + stats.string(),
+        "file:" + m_server.Url("/live.mp3"),
+        " " + m_server.Url("/live.mp3"),
+    };
+    for (const std::string& strAddress : addresses) {
+        m_player.put_URL(Url("/live.mp3"));
+        ASSERT_TRUE(WaitForState(m_player, CMediaControl::kPlaying)) << StatusOf(m_player);
+        m_player.put_URL(strAddress.c_str());
+        m_player.play();
+        EXPECT_EQ(StatusOf(m_player), "Error: Cannot open the station") << strAddress;
+        EXPECT_EQ(m_player.get_playState(), CMediaControl::kError) << strAddress;
+        EXPECT_TRUE(ProcessEventsUntil([&] { return m_player.ReadEngineProperty("path").IsEmpty(); }, 3000))
+            << strAddress;
+    }
+    // With autoStart off, play alone asks for it, with the same answer.
+    m_player.stop();
+    m_player.put_autoStart(false);
+    m_player.put_URL(("file://" + tone.string()).c_str());
+    m_player.play();
+    EXPECT_EQ(StatusOf(m_player), "Error: Cannot open the station");
+    ProcessEventsUntil([] { return false; }, 1500);
+    EXPECT_EQ(StatusOf(m_player), "Error: Cannot open the station");
+    EXPECT_STREQ(m_player.ReadEngineProperty("path").GetText(), "");
+    EXPECT_FALSE(std::filesystem::exists(stats));
+    EXPECT_EQ(m_server.RequestCount("/live.mp3"), static_cast<int>(std::size(addresses)));
+    m_player.put_URL(Url("/tone.mp3"));
+    m_player.play();
+    EXPECT_TRUE(WaitForState(m_player, CMediaControl::kPlaying)) << StatusOf(m_player);
+
+    // What a stream names is held to the network too (HostileStreamsTest); the
+    // engine shows its list without the brackets that quote it.
+    EXPECT_STREQ(m_player.ReadEngineProperty("options/load-unsafe-playlists").GetText(), "no");
+    EXPECT_STREQ(
+        m_player.ReadEngineProperty("options/demuxer-lavf-o").GetText(),
+        "protocol_whitelist=http,https,tls,tcp,udp,rtp,rtmp,rtmps,rtsp,srt,mmsh,mmst,crypto,httpproxy");
+}
+
 TEST_F(MediaPlayerTest, StopKeepsTheAddressForTheNextPlay)
 {
     m_player.put_URL(Url("/live.mp3"));
@@ -199,7 +249,7 @@ TEST_F(MediaPlayerTest, StopKeepsTheAddressForTheNextPlay)
     // Reports of the stopped stream still on their way change nothing.
     ProcessEventsUntil([] { return false; }, 500);
     EXPECT_EQ(StatusOf(m_player), "Stopped");
-    EXPECT_EQ(m_player.ReadEngineProperty("path"), "");
+    EXPECT_STREQ(m_player.ReadEngineProperty("path").GetText(), "");
     m_player.play();
     EXPECT_TRUE(WaitForState(m_player, CMediaControl::kPlaying));
     // close forgets it.
