@@ -20,6 +20,7 @@
 #include "CatalogueSource.h"
 #include "Colour.h"
 #include "DocumentView.h"
+#include "IconCache.h"
 #include "MessageMap.h"
 #include "Picture.h"
 #include "RavelinDoc.h"
@@ -30,7 +31,6 @@
 #include <memory>
 #include <string>
 #include <thread>
-#include <unordered_map>
 
 class QSplitter;
 
@@ -123,8 +123,8 @@ private:
     void ShowLoadedCatalogue();
     void DrawItem(QPainter& painter, const QRect& text, const QRect& row, Handle hItem) const;
     void DrawIcon(QPainter& painter, const QRect& text, const QRect& row, Handle hItem) const;
-    // Draws the picture file in the icon box; false when it cannot be loaded.
-    bool DrawPicture(QPainter& painter, const QRect& text, const CMyString& strFile) const;
+    // The default icon of the kind: the home server's, else the shipped one.
+    void DrawDefaultIcon(QPainter& painter, const QRect& text, bool bFolder) const;
     void PlaySelection();
     void CollapseSelection();
     void ToggleItem(Handle hItem);
@@ -147,6 +147,10 @@ private:
     unsigned m_uFrameMessage;
     bool m_bInitialised = false;
     std::thread m_loader;
-    // Decoded icon files by path, so that a repaint does not read them again.
-    mutable std::unordered_map<std::string, CPicture> m_pictures;
+    // The items' own icons, decoded on a worker and kept small; a paint only
+    // looks them up.
+    mutable CIconCache m_icons;
+    // The shipped defaults, decoded on first use.
+    mutable CPicture m_shippedStationIcon;
+    mutable CPicture m_shippedFolderIcon;
 };
