@@ -1,7 +1,8 @@
 // CFolderTreeView: the station tree, the left pane of the main window. It
 // shows the station catalogue (CCatalogue) on a tree view of its own drawing:
-// each row has the item's downloaded icon and its caption in the skin's tree
-// colours, the selected row is filled across the whole width. A click anywhere
+// each row has the item's downloaded icon (decoded on a worker and kept small
+// by CIconCache; the default icon shows meanwhile) and its caption in the
+// skin's tree colours, the selected row is filled across the whole width. A click anywhere
 // on a row selects it and opens or closes it; a double-click or Enter asks the
 // player view, through the document, to play the selection (hint 2); Left
 // closes the selected folder. It offers the player controls' Next and Previous
