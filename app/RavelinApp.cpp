@@ -84,8 +84,13 @@ void CRavelinApp::RaiseRunningCopy()
 
 bool CRavelinApp::IsAnotherInstanceRunning()
 {
-    // A lock that cannot be made at all does not stop the program.
-    return m_instanceLock.TryLock() == CFileLock::Result::Busy;
+    // A lock that cannot be made at all does not stop the program: it runs
+    // without one, and says so.
+    const CFileLock::Result result = m_instanceLock.TryLock();
+    if (result == CFileLock::Result::Failed) {
+        qCWarning(lcDebug, "the single-instance lock cannot be made (no private folder): running without it");
+    }
+    return result == CFileLock::Result::Busy;
 }
 
 void CRavelinApp::OpenInstallPage()

@@ -33,8 +33,12 @@ CFolderTreeView::CFolderTreeView(QWidget* pParent)
     : QTreeView(pParent), m_catalogue(m_model), m_crBackground(GetSkinInfo().m_crTreeBg),
       m_crText(GetSkinInfo().m_crTreeText), m_crSelectedText(GetSkinInfo().m_crTreeSelectedText),
       m_crSelectedBackground(GetSkinInfo().m_crTreeSelectedBg),
-      m_uFrameMessage(RegisterWindowMessage(kMainFrameMessage))
+      m_uFrameMessage(RegisterWindowMessage(kMainFrameMessage)),
+      // Every visible item that shares an arrived file draws it now.
+      m_icons(QSize(CTreeLayout::kIconBox, CTreeLayout::kIconBox), [this] { viewport()->update(); })
 {
+    m_shippedStationIcon.Load(kShippedStationIcon);
+    m_shippedFolderIcon.Load(kShippedFolderIcon);
     const unsigned uDownloadMessage = RegisterWindowMessage(kFileDownloadCompleteMessage);
     m_catalogue.SetNotifyWindow(this, uDownloadMessage);
     m_messageMap.Add(uDownloadMessage, [this](uintptr_t wParam, intptr_t lParam) {
@@ -369,9 +373,8 @@ void CFolderTreeView::OnIconDownloaded(bool bSuccess, Handle hItem)
     if (hItem == CStationTreeModel::kRoot) {
         return;
     }
-    const CMyString strFile = m_catalogue.FinishIconDownload(hItem, bSuccess);
-    m_pictures.erase(strFile.GetText());
-    // Every visible item that shares the file draws it now, not only this one.
+    // The file has changed on disk: it is decoded again when next drawn.
+    m_icons.Forget(m_catalogue.FinishIconDownload(hItem, bSuccess));
     viewport()->update();
 }
 
@@ -403,9 +406,10 @@ void CFolderTreeView::DrawItem(QPainter& painter, const QRect& text, const QRect
     painter.drawText(caption, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, strText);
 }
 
-// The item's own icon when it has been fetched; otherwise the home server's
-// default for its kind, or the shipped picture for its kind when no server
-// default is at hand (offline, or not fetched yet).
+// The item's own icon when it has been fetched and decoded; otherwise the
+// home server's default for its kind, or the shipped picture for its kind when
+// no server default is at hand (offline, or not fetched yet). The own icon is
+// decoded on a worker: the default shows until it arrives.
 void CFolderTreeView::DrawIcon(QPainter& painter, const QRect& text, const QRect& row, Handle hItem) const
 {
     const CCatalogItem* pRecord = m_catalogue.GetRecordOf(hItem);
@@ -414,34 +418,30 @@ void CFolderTreeView::DrawIcon(QPainter& painter, const QRect& text, const QRect
     }
     painter.save();
     painter.setClipRect(row);
-    const bool bOwn = !pRecord->m_strIconFile.IsEmpty() && CFileHandler::FileExists(pRecord->m_strIconFile);
-    if (!bOwn || !DrawPicture(painter, text, pRecord->m_strIconFile)) {
-        const bool bFolder = pRecord->IsFolder();
-        const QImage image = m_catalogue.GetImageList().GetImage(bFolder ? m_catalogue.GetFolderIconIndex()
-                                                                          : m_catalogue.GetStationIconIndex());
-        if (!image.isNull()) {
-            painter.drawImage(CTreeLayout::IconRect(text, image.size()), image);
-        } else {
-            DrawPicture(painter, text, bFolder ? kShippedFolderIcon : kShippedStationIcon);
-        }
+    QImage icon;
+    if (!pRecord->m_strIconFile.IsEmpty() && CFileHandler::FileExists(pRecord->m_strIconFile)) {
+        icon = m_icons.Find(pRecord->m_strIconFile);
+    }
+    if (!icon.isNull()) {
+        painter.drawImage(CTreeLayout::IconRect(text, icon.size()), icon);
+    } else {
+        DrawDefaultIcon(painter, text, pRecord->IsFolder());
     }
     painter.restore();
 }
 
-bool CFolderTreeView::DrawPicture(QPainter& painter, const QRect& text, const CMyString& strFile) const
+void CFolderTreeView::DrawDefaultIcon(QPainter& painter, const QRect& text, bool bFolder) const
 {
-    if (strFile.IsEmpty()) {
-        return false;
+    const QImage image = m_catalogue.GetImageList().GetImage(bFolder ? m_catalogue.GetFolderIconIndex()
+                                                                     : m_catalogue.GetStationIconIndex());
+    if (!image.isNull()) {
+        painter.drawImage(CTreeLayout::IconRect(text, image.size()), image);
+        return;
     }
-    CPicture& picture = m_pictures.try_emplace(strFile.GetText()).first->second;
-    if (!picture.IsValid()) {
-        picture.Load(strFile);
-    }
+    CPicture& picture = bFolder ? m_shippedFolderIcon : m_shippedStationIcon;
     int nWidth = 0;
     int nHeight = 0;
-    if (!picture.GetSize(nWidth, nHeight)) {
-        return false;
+    if (picture.GetSize(nWidth, nHeight)) {
+        picture.Render(painter, CTreeLayout::IconRect(text, QSize(nWidth, nHeight)), true);
     }
-    picture.Render(painter, CTreeLayout::IconRect(text, QSize(nWidth, nHeight)), true);
-    return true;
 }

@@ -1,7 +1,8 @@
 // CFolderTreeView: the station tree, the left pane of the main window. It
 // shows the station catalogue (CCatalogue) on a tree view of its own drawing:
-// each row has the item's downloaded icon and its caption in the skin's tree
-// colours, the selected row is filled across the whole width. A click anywhere
+// each row has the item's downloaded icon (decoded on a worker and kept small
+// by CIconCache; the default icon shows meanwhile) and its caption in the
+// skin's tree colours, the selected row is filled across the whole width. A click anywhere
 // on a row selects it and opens or closes it; a double-click or Enter asks the
 // player view, through the document, to play the selection (hint 2); Left
 // closes the selected folder. It offers the player controls' Next and Previous
@@ -20,6 +21,7 @@
 #include "CatalogueSource.h"
 #include "Colour.h"
 #include "DocumentView.h"
+#include "IconCache.h"
 #include "MessageMap.h"
 #include "Picture.h"
 #include "RavelinDoc.h"
@@ -30,7 +32,6 @@
 #include <memory>
 #include <string>
 #include <thread>
-#include <unordered_map>
 
 class QSplitter;
 
@@ -123,8 +124,8 @@ private:
     void ShowLoadedCatalogue();
     void DrawItem(QPainter& painter, const QRect& text, const QRect& row, Handle hItem) const;
     void DrawIcon(QPainter& painter, const QRect& text, const QRect& row, Handle hItem) const;
-    // Draws the picture file in the icon box; false when it cannot be loaded.
-    bool DrawPicture(QPainter& painter, const QRect& text, const CMyString& strFile) const;
+    // The default icon of the kind: the home server's, else the shipped one.
+    void DrawDefaultIcon(QPainter& painter, const QRect& text, bool bFolder) const;
     void PlaySelection();
     void CollapseSelection();
     void ToggleItem(Handle hItem);
@@ -147,6 +148,10 @@ private:
     unsigned m_uFrameMessage;
     bool m_bInitialised = false;
     std::thread m_loader;
-    // Decoded icon files by path, so that a repaint does not read them again.
-    mutable std::unordered_map<std::string, CPicture> m_pictures;
+    // The items' own icons, decoded on a worker and kept small; a paint only
+    // looks them up.
+    mutable CIconCache m_icons;
+    // The shipped defaults, decoded on first use.
+    mutable CPicture m_shippedStationIcon;
+    mutable CPicture m_shippedFolderIcon;
 };

@@ -1,19 +1,17 @@
 #include "ImageList.h"
 
 #include "FileHandler.h"
-
-#include <QImageReader>
-#include <QString>
+#include "PictureGate.h"
 
 int CImageList::AddFile(const CMyString& strFile)
 {
     if (strFile.IsEmpty()) {
         return -1;
     }
-    QImageReader reader(QString::fromStdString(CFileHandler::ToSystemPath(strFile).string()));
-    // The name says ".gif" whatever the server sent: let the content decide.
-    reader.setDecideFormatFromContent(true);
-    return Add(reader.read());
+    // The file comes from the home server: decoded through the gate, straight
+    // at the list's size (stretched, as the list has always kept its images).
+    return Add(CPictureGate::Decode(CFileHandler::ToSystemPath(strFile),
+                                    [](QSize) { return QSize(kImageSize, kImageSize); }));
 }
 
 int CImageList::Add(const QImage& image)

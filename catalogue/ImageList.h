@@ -14,8 +14,9 @@ class CImageList
 public:
     static constexpr int kImageSize = 25;
 
-    // Reads the file (an icon, a GIF or any format Qt reads) and appends it;
-    // the new index, or -1 when the file cannot be read as an image.
+    // Reads the file (an icon, a GIF or any format Qt reads) through the
+    // picture gate and appends it; the new index, or -1 when the file cannot
+    // be read as an image or the gate refuses it.
     int AddFile(const CMyString& strFile);
     // -1 for a null image.
     int Add(const QImage& image);

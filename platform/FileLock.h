@@ -26,8 +26,10 @@ public:
     CFileLock& operator=(const CFileLock&) = delete;
 
     // Opens the lock file (creating it with mode 0600) and takes the lock,
-    // waiting for it when bWait is set. A lock already held by this object is
-    // released first.
+    // waiting for it when bWait is set. A symbolic link at the path is not
+    // followed and anything but a plain file is refused (Failed), so a planted
+    // link cannot make the lock create or open a file elsewhere. A lock
+    // already held by this object is released first.
     Result Lock(const char* pPath, Mode mode, bool bWait);
     void Unlock();
     bool IsLocked() const { return m_nDescriptor >= 0; }

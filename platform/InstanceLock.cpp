@@ -16,7 +16,9 @@ CMyString CInstanceLock::GetLockFilePath() const
     // The name is one file name: a "/" in it must not reach another folder.
     CMyString strFileName(m_strName);
     strFileName.Replace("/", "_");
-    CMyString strPath = GetRuntimeFolder();
+    CMyString strPath = GetPrivateRuntimeFolder();
+    if (strPath.IsEmpty())
+        return strPath;
     strPath += "/";
     strPath += strFileName;
     strPath += ".lock";

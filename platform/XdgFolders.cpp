@@ -1,7 +1,10 @@
 #include "XdgFolders.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -29,6 +32,39 @@ CMyString FromEnvironmentOrHome(const char* pVariable, const char* pBelowHome)
     return CMyString(strPath.c_str());
 }
 
+// A real directory (lstat: a symbolic link is not one) of this user that
+// group and others cannot write.
+bool IsPrivateFolder(const std::string& strPath)
+{
+    struct stat info = {};
+    return ::lstat(strPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::getuid() &&
+           (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+// A folder in which nobody else can replace a folder of this user: this
+// user's or root's, and not writable by others unless sticky (as /tmp is).
+bool IsSafeParent(const std::string& strPath)
+{
+    struct stat info = {};
+    if (::stat(strPath.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return false;
+    if (info.st_uid != ::getuid() && info.st_uid != 0)
+        return false;
+    return (info.st_mode & (S_IWGRP | S_IWOTH)) == 0 || (info.st_mode & S_ISVTX) != 0;
+}
+
+// strParent/strName, made 0700 when missing; empty when it is not private,
+// whoever made it.
+std::string EnsurePrivateFolder(const std::string& strParent, const std::string& strName)
+{
+    if (strParent.empty() || !IsSafeParent(strParent))
+        return {};
+    const std::string strPath = (strParent == "/" ? "" : strParent) + "/" + strName;
+    if (::mkdir(strPath.c_str(), 0700) != 0 && errno != EEXIST)
+        return {};
+    return IsPrivateFolder(strPath) ? strPath : std::string();
+}
+
 } // namespace
 
 CMyString GetConfigHome()
@@ -41,12 +77,27 @@ CMyString GetDataHome()
     return FromEnvironmentOrHome("XDG_DATA_HOME", "/.local/share");
 }
 
-CMyString GetRuntimeFolder()
+CMyString GetCacheHome()
 {
-    std::string strPath = AbsoluteFromEnvironment("XDG_RUNTIME_DIR");
-    if (strPath.empty())
-        strPath = AbsoluteFromEnvironment("TMPDIR");
-    if (strPath.empty())
-        strPath = "/tmp";
-    return CMyString(strPath.c_str());
+    return FromEnvironmentOrHome("XDG_CACHE_HOME", "/.cache");
+}
+
+CMyString GetPrivateRuntimeFolder()
+{
+    const std::string strRuntime = AbsoluteFromEnvironment("XDG_RUNTIME_DIR");
+    if (!strRuntime.empty() && IsPrivateFolder(strRuntime))
+        return CMyString(strRuntime.c_str());
+    std::string strTemp = AbsoluteFromEnvironment("TMPDIR");
+    if (strTemp.empty())
+        strTemp = "/tmp";
+    std::string strFolder = EnsurePrivateFolder(strTemp, "kestova-" + std::to_string(::getuid()));
+    if (strFolder.empty()) {
+        // The cache folder is made as the convention asks, 0700, when missing.
+        const CMyString strCache = GetCacheHome();
+        if (!strCache.IsEmpty()) {
+            ::mkdir(strCache.GetText(), 0700);
+            strFolder = EnsurePrivateFolder(strCache.GetText(), "kestova");
+        }
+    }
+    return CMyString(strFolder.c_str());
 }

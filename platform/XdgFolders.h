@@ -1,7 +1,8 @@
 // The per-user base folders of the desktop, found the way the XDG base
 // directory convention says: the variable when it holds an absolute path, else
-// its documented default below $HOME. Every result is a system path without a
-// trailing "/"; an empty result means that the folder cannot be known.
+// its documented default below $HOME; and the private folder of the user's
+// locks. Every result is a system path without a trailing "/"; an empty result
+// means that the folder cannot be known.
 #pragma once
 
 #include "MyString.h"
@@ -10,5 +11,14 @@
 CMyString GetConfigHome();
 // $XDG_DATA_HOME, else $HOME/.local/share.
 CMyString GetDataHome();
-// $XDG_RUNTIME_DIR, else the temp folder ($TMPDIR, else /tmp).
-CMyString GetRuntimeFolder();
+// $XDG_CACHE_HOME, else $HOME/.cache.
+CMyString GetCacheHome();
+// A folder for the user's locks that no other user can write to, so that
+// nobody else can hold or plant the user's lock files: $XDG_RUNTIME_DIR when
+// it is such a folder, else "kestova-<uid>" in the temp folder ($TMPDIR, else
+// /tmp), else "kestova" in GetCacheHome(); either of the last two is made 0700
+// when missing. A folder is taken only when it is a real directory (not a
+// symbolic link) of this user that group and others cannot write, and the
+// folder it is made in is this user's or root's and lets nobody else rename
+// it away (not writable by others, or sticky). Empty when none is safe.
+CMyString GetPrivateRuntimeFolder();

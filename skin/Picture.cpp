@@ -2,26 +2,25 @@
 
 #include "FileHandler.h"
 #include "PictureFit.h"
+#include "PictureGate.h"
 #include "PicturePath.h"
 
-#include <QFile>
-#include <QImageReader>
 #include <QPainter>
 
 namespace {
 
-// The first image of the file, premultiplied for drawing; null when the file
-// cannot be read or decoded.
-QImage DecodeFile(const CMyString& strPath)
+// The first image of the file through the picture gate, fitted into the box
+// when there is one (a picture is never drawn larger unstretched); null when
+// the file cannot be read, does not decode or is refused.
+QImage DecodeFile(const CMyString& strPath, QSize box)
 {
     if (strPath.IsEmpty())
         return QImage();
-    const std::filesystem::path systemPath = CFileHandler::ToSystemPath(ResolvePicturePath(strPath));
-    QImageReader reader(QFile::decodeName(systemPath.c_str()));
-    QImage image = reader.read();
-    if (image.isNull())
-        return image;
-    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return CPictureGate::Decode(CFileHandler::ToSystemPath(ResolvePicturePath(strPath)),
+                                [box](QSize picture) {
+                                    QSize fitBox = box;
+                                    return FitPicture(fitBox, picture);
+                                });
 }
 
 } // namespace
@@ -33,6 +32,7 @@ void CPicture::Load(const CMyString& strPath)
     m_eKind = kFile;
     m_strFileName = strPath;
     m_image = QImage();
+    m_bFailed = false;
 }
 
 void CPicture::LoadImage(const QImage& image)
@@ -49,8 +49,10 @@ bool CPicture::IsValid() const
 
 bool CPicture::EnsureDecoded()
 {
-    if (m_image.isNull() && m_eKind == kFile)
-        m_image = DecodeFile(m_strFileName);
+    if (m_image.isNull() && m_eKind == kFile && !m_bFailed) {
+        m_image = DecodeFile(m_strFileName, QSize(m_nBoxWidth, m_nBoxHeight));
+        m_bFailed = m_image.isNull();
+    }
     return !m_image.isNull();
 }
 

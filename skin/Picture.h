@@ -1,9 +1,12 @@
 // A picture from a file (GIF, ICO or any format Qt reads; the first frame of an
 // animation), decoded on first use and drawn scaled into a rectangle. Pictures
-// keep their transparency. An unstretched picture is fitted into the box given
-// at construction and centred in it (PictureFit.h); a picture can also wrap an
-// image already in memory. Copying copies the path and shares the decoded
-// image (Qt's implicit sharing), so it is cheap.
+// keep their transparency. Files are decoded through the picture gate
+// (PictureGate.h), so an oversized or broken file is an empty picture. An
+// unstretched picture is fitted into the box given at construction and centred
+// in it (PictureFit.h); a picture with a box is decoded at that fitted size, a
+// picture without one at its own. A picture can also wrap an image already in
+// memory. Copying copies the path and shares the decoded image (Qt's implicit
+// sharing), so it is cheap.
 #pragma once
 
 #include "ArrayString.h"
@@ -27,14 +30,15 @@ public:
     ~CPicture() override = default;
 
     // Remembers the path and forgets any decoded picture; nothing is read yet.
+    // A file that fails to decode is not tried again until the next Load.
     // A relative path that does not exist as it stands is tried below g_strPath.
     void Load(const CMyString& strPath);
     // Uses an image already in memory; a null image gives an empty picture.
     void LoadImage(const QImage& image);
     // A path or an image is set; it may still fail to decode.
     bool IsValid() const;
-    // The size in pixels, decoding the file if needed. False and 0 x 0 when
-    // there is nothing that decodes.
+    // The size in pixels as decoded (fitted into the box, when there is one),
+    // decoding the file if needed. False and 0 x 0 when nothing decodes.
     bool GetSize(int& nWidth, int& nHeight);
     // Draws the picture into rect: stretched to the rectangle, or at its fitted
     // size, centred in the box, from rect's top-left. False when nothing decodes.
@@ -52,5 +56,6 @@ private:
     int m_nBoxHeight;
     CMyString m_strFileName;
     QImage m_image; // null until decoded
+    bool m_bFailed = false;
     double m_dOpacity = 1.0;
 };

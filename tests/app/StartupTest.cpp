@@ -1,5 +1,6 @@
 #include "../support/ListFiles.h"
 #include "../support/LocalHttpServer.h"
+#include "../support/OtherUser.h"
 #include "../support/TestHome.h"
 #include "InstanceLock.h"
 #include "RavelinApp.h"
@@ -194,6 +195,52 @@ TEST_F(StartupTest, APlainStartHoldsTheLockAndStampsTheVersion)
     process.kill();
     process.waitForFinished();
     EXPECT_EQ(probe.TryLock(), CFileLock::Result::Locked) << "the kernel frees the lock of an ended copy";
+}
+
+// Without a runtime folder, another user who holds (or planted) the lock file
+// in the temp folder all users share does not stop this user's program: it
+// starts its window, and a second start of this user's still gives way.
+TEST_F(StartupTest, AnotherUsersLockInTheSharedTempFolderDoesNotStopAStart)
+{
+    if (::getuid() != 0) {
+        GTEST_SKIP() << "playing another user takes root";
+    }
+    fs::permissions(m_home.Root(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    const fs::path shared = m_home.Root() / "shared";
+    fs::create_directories(shared);
+    fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
+    // Paths made before the fork: the child only makes system calls.
+    const std::string strLockFile = (shared / "Kestova_MUTEX.lock").string();
+    const COtherUser other([&strLockFile] {
+        const int nDescriptor = ::open(strLockFile.c_str(), O_RDWR | O_CREAT, 0666);
+        return nDescriptor >= 0 && ::flock(nDescriptor, LOCK_EX | LOCK_NB) == 0;
+    });
+    ASSERT_TRUE(other.IsDone());
+    ::unsetenv("XDG_RUNTIME_DIR");
+    ::setenv("TMPDIR", shared.c_str(), 1);
+    ::setenv("XDG_CACHE_HOME", (m_home.Root() / "cache").c_str(), 1);
+
+    QProcess process;
+    EXPECT_TRUE(StartWithWindow(process, {})) << m_strOutput.toStdString();
+    EXPECT_EQ(RunToEnd({}), 0) << "a second copy of this user's gives way";
+    process.kill();
+    process.waitForFinished();
+}
+
+// With no folder that only the user can write, the program runs without the
+// lock and says so.
+TEST_F(StartupTest, NoPrivateFolderForTheLockStillStarts)
+{
+    const fs::path file = m_home.Root() / "file";
+    CTestHome::WriteFile(file, "x");
+    ::setenv("XDG_RUNTIME_DIR", (m_home.Root() / "missing").c_str(), 1);
+    ::setenv("TMPDIR", file.c_str(), 1);
+    ::setenv("XDG_CACHE_HOME", (file / "cache").c_str(), 1);
+    QProcess process;
+    EXPECT_TRUE(StartWithWindow(process, {})) << m_strOutput.toStdString();
+    EXPECT_TRUE(m_strOutput.contains("single-instance lock cannot be made")) << m_strOutput.toStdString();
+    process.kill();
+    process.waitForFinished();
 }
 
 // Asking the desktop for its browser runs a program: a plain start does not

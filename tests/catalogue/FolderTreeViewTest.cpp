@@ -7,6 +7,8 @@
 #include "../skin/SkinTestSupport.h"
 #include "../support/CoreApp.h"
 #include "../support/LocalHttpServer.h"
+#include "../support/PictureFiles.h"
+#include "../support/ResidentMemory.h"
 #include "CatalogueFiles.h"
 #include "ColourConvert.h"
 #include "MessageMap.h"
@@ -18,12 +20,14 @@
 #include "SkinMessages.h"
 #include "TreeLayout.h"
 
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QSplitter>
 #include <QTimer>
-#include <gtest/gtest.h>
-
+#include <algorithm>
 #include <chrono>
+#include <gtest/gtest.h>
+#include <iostream>
 #include <thread>
 
 namespace {
@@ -461,12 +465,128 @@ TEST_F(FolderTreeDrawingTest, AnIconDrawsWhenItArrives)
     Open();
     const QRect cached = IconBox(1);
     const QRect late = IconBox(2);
-    EXPECT_EQ(CountColour(Paint(), cached, qRgb(0, 0, 250)), cached.width() * cached.height());
+    // The cached file is decoded on a worker and shows once it is back.
+    ASSERT_TRUE(ProcessEventsUntil(
+        [&] { return CountColour(Paint(), cached, qRgb(0, 0, 250)) == cached.width() * cached.height(); }));
     EXPECT_EQ(CountColour(Paint(), late, qRgb(0, 200, 0)), 0);
 
     ASSERT_TRUE(ProcessEventsUntil(
         [&] { return CountColour(Paint(), late, qRgb(0, 200, 0)) == late.width() * late.height(); }));
     EXPECT_EQ(server.RequestCount("/late.gif"), 1);
+}
+
+// Station icons as the home server's lists hand them out, fetched into the
+// icon cache by an earlier run; some of them a few kilobytes that decode to
+// 5600 x 5600 pixels.
+class FolderTreeIconTest : public FolderTreeDrawingTest
+{
+protected:
+    // A station whose icon file is already on disk.
+    static std::string StationWithIcon(const std::string& strCaption, const std::string& strBytes)
+    {
+        const std::string strUrl = "http://127.0.0.1:1/" + strCaption + ".png";
+        WriteBytes(IconFile(strUrl), strBytes);
+        return Station(strCaption, "http://" + strCaption + "/", Element("ICON_URL", strUrl));
+    }
+    static fs::path IconFile(const std::string& strUrl)
+    {
+        return CFileHandler::ToSystemPath(Settings().GetCachedIconFilePath(strUrl.c_str()));
+    }
+    void WriteStations(const std::string& strStations)
+    {
+        WriteListFile("MoviesSettings.txt", IndexFile("1.0", Category("Radio", "r.txt")));
+        WriteListFile("r.txt", CategoryFile("1.0", "Top", strStations));
+    }
+    bool ShowsDefault(const QImage& image, intptr_t nRecord, intptr_t nPlain) const
+    {
+        return image.copy(IconBox(nRecord)) == image.copy(IconBox(nPlain));
+    }
+
+    CPictureLog m_log;
+};
+
+// Records: Radio 0, Plain 1 (no icon of its own), Normal 2, Bomb 3 to 14.
+TEST_F(FolderTreeIconTest, TwelvePictureBombsNeitherFreezeTheTreeNorFillItsMemory)
+{
+    constexpr int kBombs = 12;
+    const std::string strBomb = MonoPng(5600, 5600, qRgb(255, 0, 255));
+    std::string strStations =
+        Station("Plain", "http://plain/") + StationWithIcon("Normal", SolidPng(26, 26, qRgb(0, 0, 250)));
+    for (int i = 0; i < kBombs; ++i) {
+        strStations += StationWithIcon("Bomb" + std::to_string(i), strBomb);
+    }
+    WriteStations(strStations);
+    const size_t uBaseline = ResidentBytes();
+
+    // The longest the user-interface thread is away at a time: showing and
+    // loading the tree, then each paint and round of events.
+    QElapsedTimer step;
+    step.start();
+    Open();
+    m_pTree->resize(300, 800);
+    qint64 nLongest = step.elapsed();
+    const QRect normal = IconBox(2);
+    QImage image;
+    const QDeadlineTimer giveUp(15000);
+    do {
+        step.restart();
+        image = Paint();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        nLongest = std::max(nLongest, step.elapsed());
+    } while ((CountColour(image, normal, qRgb(0, 0, 250)) < normal.width() * normal.height() ||
+              CPictureLog::Lines("refused").size() < kBombs) &&
+             !giveUp.hasExpired());
+    const size_t uGrowth = ResidentBytes() - uBaseline;
+    std::cout << "longest time away from events: " << nLongest << " ms; memory growth: " << (uGrowth >> 20)
+              << " MB\n";
+
+    EXPECT_LT(nLongest, 500);
+    EXPECT_LT(uGrowth, 100u << 20);
+    EXPECT_EQ(CountColour(image, normal, qRgb(0, 0, 250)), normal.width() * normal.height())
+        << "the normal icon beside the bombs shows";
+    for (intptr_t nBomb = 3; nBomb < 3 + kBombs; ++nBomb) {
+        EXPECT_TRUE(ShowsDefault(image, nBomb, 1)) << "bomb " << nBomb;
+    }
+    EXPECT_EQ(CPictureLog::Lines("refused, 5600 x 5600").size(), static_cast<size_t>(kBombs));
+}
+
+TEST_F(FolderTreeIconTest, AFailedPictureIsDecodedOnceNotAtEveryPaint)
+{
+    WriteStations(Station("Plain", "http://plain/") + StationWithIcon("Junk", "no picture in here") +
+                  StationWithIcon("Claim", PngClaimingSize(5600, 5600)));
+    Open();
+    ASSERT_TRUE(ProcessEventsUntil([] { return CPictureLog::Lines().size() >= 2; }, 10000));
+    for (int i = 0; i < 10; ++i) {
+        m_pTree->viewport()->update();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        EXPECT_TRUE(ShowsDefault(Paint(), 2, 1));
+        EXPECT_TRUE(ShowsDefault(Paint(), 3, 1));
+    }
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    for (const char* pUrl : {"http://127.0.0.1:1/Junk.png", "http://127.0.0.1:1/Claim.png"}) {
+        EXPECT_EQ(CPictureLog::Lines(IconFile(pUrl).filename().string()).size(), 1u) << pUrl;
+    }
+}
+
+// The home server's default station icon is decoded at the list's 25 x 25
+// through the same gate: a bomb there leaves the shipped icon.
+TEST_F(FolderTreeIconTest, ABombAsTheServersDefaultIconLeavesTheShippedOne)
+{
+    const std::string strUrl =
+        "http://127.0.0.1:" + std::to_string(LocalHttpServer::ClosedPort()) + "/icons/station.gif";
+    WriteBytes(CFileHandler::ToSystemPath(Settings().GetIconFilePath(strUrl.c_str())),
+               MonoPng(5600, 5600, qRgb(255, 0, 255)));
+    WriteListFile("MoviesSettings.txt",
+                  IndexFile("1.0", Element("ICON", strUrl) + Category("Radio", "r.txt")));
+    WriteListFile("r.txt", CategoryFile("1.0", "Top", Station("Plain", "http://plain/")));
+    Open();
+    EXPECT_EQ(m_pTree->GetCatalogue().GetStationIconIndex(), -1);
+    const QImage image = Paint();
+    EXPECT_EQ(CountColour(image, IconBox(1), qRgb(255, 0, 255)), 0);
+    const QRect box = IconBox(1);
+    EXPECT_LT(CountColour(image, box, Rgb(GetSkinInfo().m_crTreeBg)), box.width() * box.height())
+        << "the shipped icon is drawn";
+    EXPECT_EQ(CPictureLog::Lines("refused, 5600 x 5600").size(), 1u);
 }
 
 } // namespace

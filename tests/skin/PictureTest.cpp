@@ -1,7 +1,9 @@
-// Pictures: the fit rule, decoding (transparency, first frame, icons), path
-// resolution below the program folder, and drawing.
+// Pictures: the fit rule, decoding (transparency, first frame, icons, files
+// too large to decode, decoding at the box's size), path resolution below the
+// program folder, and drawing.
 #include "Picture.h"
 
+#include "../support/PictureFiles.h"
 #include "../support/TestHome.h"
 #include "MyPicture.h"
 #include "PictureFit.h"
@@ -117,6 +119,50 @@ TEST_F(PictureTest, IconFilesLoad)
     ASSERT_TRUE(picture.GetSize(nWidth, nHeight));
     EXPECT_EQ(nWidth, 16);
     EXPECT_EQ(nHeight, 16);
+}
+
+// A search engine's picture or a skin's is a file like any other: a few
+// kilobytes claiming 5600 x 5600 pixels give an empty picture, whose caller
+// draws its default.
+TEST_F(PictureTest, APictureTooLargeToDecodeIsEmpty)
+{
+    const auto path = m_home.Root() / "bomb.png";
+    WriteBytes(path, MonoPng(5600, 5600, qRgb(255, 0, 255)));
+    const CPictureLog log;
+    for (const QSize box : {QSize(0, 0), QSize(30, 30)}) {
+        CPicture picture(box.width(), box.height());
+        picture.Load(PathText(path));
+        int nWidth = -1;
+        int nHeight = -1;
+        EXPECT_FALSE(picture.GetSize(nWidth, nHeight));
+        EXPECT_EQ(nWidth, 0);
+        QImage target(8, 8, QImage::Format_ARGB32);
+        QPainter painter(&target);
+        EXPECT_FALSE(picture.Render(painter, QRect(0, 0, 8, 8), true));
+    }
+    EXPECT_EQ(CPictureLog::Lines("refused").size(), 2u);
+}
+
+// A picture with a box (a menu's, say) keeps no more pixels than it draws.
+TEST_F(PictureTest, APictureWithABoxIsDecodedAtItsFittedSize)
+{
+    const auto path = m_home.Root() / "large.png";
+    WriteBytes(path, SolidPng(600, 300, qRgb(0, 0, 255)));
+    CPicture picture(30, 30);
+    picture.Load(PathText(path));
+    int nWidth = 0;
+    int nHeight = 0;
+    ASSERT_TRUE(picture.GetSize(nWidth, nHeight));
+    EXPECT_EQ(QSize(nWidth, nHeight), QSize(30, 15));
+    QImage target(30, 30, QImage::Format_ARGB32);
+    target.fill(qRgb(255, 0, 0));
+    QPainter painter(&target);
+    ASSERT_TRUE(picture.Render(painter, QRect(0, 0, 30, 30), false));
+    painter.end();
+    EXPECT_EQ(target.pixel(15, 6), qRgb(255, 0, 0));
+    EXPECT_EQ(target.pixel(15, 7), qRgb(0, 0, 255));
+    EXPECT_EQ(target.pixel(15, 21), qRgb(0, 0, 255));
+    EXPECT_EQ(target.pixel(15, 22), qRgb(255, 0, 0));
 }
 
 TEST_F(PictureTest, RelativePathIsFoundBelowTheProgramFolderWhateverItsCase)
