@@ -68,11 +68,15 @@ void CMyBuffer::EnsureRoom(uint32_t uBytes)
     // Doubling, rather than a fixed step, keeps a download of N bytes from
     // copying its data N / step times over.
     const uint32_t uCapacity = GrownCapacity(m_uCapacity, uNeeded);
-    char* pBlock = AllocateBlock(uCapacity);
-    if (m_pData != nullptr)
-        std::memcpy(pBlock, m_pData, m_uSize + 1);
-    std::free(m_pData);
-    m_pData = pBlock;
+    if (m_pData == nullptr) {
+        m_pData = AllocateBlock(uCapacity);
+    } else {
+        // A large block is moved by remapping its pages rather than copying
+        // them, so the old and the new block are not both held at once.
+        auto* pBlock = static_cast<char*>(std::realloc(m_pData, uCapacity));
+        KESTOVA_ASSERT(pBlock != nullptr);
+        m_pData = pBlock;
+    }
     m_uCapacity = uCapacity;
 }
 
