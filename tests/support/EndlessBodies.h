@@ -10,11 +10,13 @@
 #include "LocalHttpServer.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 
 class CEndlessBodies
 {
@@ -27,12 +29,17 @@ public:
     CEndlessBodies& operator=(const CEndlessBodies&) = delete;
 
     // Serves the path with a body of endless 'x' bytes (bAnnounce: under a
-    // Content-Length of 1 TiB), sending at most uSafetyBytes.
-    void Add(const std::string& strPath, bool bAnnounce, uint64_t uSafetyBytes)
+    // Content-Length of 1 TiB), sending at most uSafetyBytes, and no faster
+    // than uBytesPerSecond when that is set: a client without a cap then still
+    // writes when the test looks, as it would with a truly endless body.
+    void Add(const std::string& strPath, bool bAnnounce, uint64_t uSafetyBytes, uint64_t uBytesPerSecond = 0)
     {
         const std::shared_ptr<CState> pState = m_pState;
-        const auto send = [pState, strPath, uSafetyBytes](httplib::DataSink& sink) {
+        const auto pause =
+            std::chrono::microseconds(uBytesPerSecond == 0 ? 0 : kChunk * 1000000 / uBytesPerSecond);
+        const auto send = [pState, strPath, uSafetyBytes, pause](httplib::DataSink& sink) {
             static const std::string s_strChunk(kChunk, 'x');
+            std::this_thread::sleep_for(pause);
             const bool bGoOn = !pState->bStop && pState->Sent(strPath) < uSafetyBytes &&
                                sink.write(s_strChunk.data(), s_strChunk.size());
             if (bGoOn)
