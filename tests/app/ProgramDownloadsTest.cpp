@@ -99,8 +99,11 @@ protected:
         m_program.setProcessEnvironment(environment);
         m_program.setProcessChannelMode(QProcess::MergedChannels);
         m_program.start(KESTOVA_PROGRAM, QStringList());
+        const auto loaded = [this] {
+            return Log().find("kestova.user: catalogue loaded") != std::string::npos;
+        };
         return m_program.waitForStarted() &&
-               WaitFor([this] { return Log().find("kestova.user: catalogue loaded") != std::string::npos; });
+               WaitFor([&] { return loaded() || m_program.state() == QProcess::NotRunning; }) && loaded();
     }
     // What the program has logged so far. Without an event loop in this
     // process its output is read only while waiting for it.
@@ -131,7 +134,7 @@ TEST_F(ProgramDownloadsTest, EndlessIconsFillNeitherTheDiskNorTheMemory)
     CEndlessBodies endless(server);
     // Slow enough that a download without a cap is still writing when the test looks.
     constexpr uint64_t kSafety = 512 * 1024 * 1024;
-    constexpr uint64_t kRate = 16 * 1024 * 1024;
+    constexpr uint64_t kRate = 4 * 1024 * 1024;
     endless.Add("/endless.gif", false, kSafety, kRate);
     endless.Add("/default.gif", false, kSafety, kRate);
     endless.Add("/huge.gif", true, kSafety, kRate);
