@@ -186,6 +186,53 @@ TEST_F(ProgramDownloadsTest, EndlessIconsFillNeitherTheDiskNorTheMemory)
     })) << Log();
 }
 
+// However many icon addresses a catalogue names, all its icons together take
+// no more than the run's picture budget (64 MiB) of disk: here 300 icons just
+// under the cap each, 75 MiB in all. The refusal is logged once.
+TEST_F(ProgramDownloadsTest, ManyLargeIconsStopAtTheRunsBudget)
+{
+    constexpr int kIcons = 300;
+    constexpr uint64_t kBudget = 64 * 1024 * 1024;
+    LocalHttpServer server;
+    server.Serve("/UpdateSettings.txt", "<UPDATE></UPDATE>");
+    const std::string strIcon(kPictureCap, 'i');
+    server.Routes().Get(R"(/big/(\d+)\.gif)",
+                        [&strIcon](const httplib::Request&, httplib::Response& response) {
+                            response.set_content(strIcon, "image/gif");
+                        });
+    ASSERT_GT(server.Start(), 0);
+    WriteScrambledFile(m_res / "ServerSettings.txt", "<SERVERS><URL>" + server.Url("/") + "</URL></SERVERS>");
+    WriteScrambledFile(m_res / "MoviesSettings.txt",
+                       "<MOVIES_SETTINGS><VERSION>1.0</VERSION><MOVIES><CATEGORY><NAME>Radio</NAME>"
+                       "<FILE_NAME>Radio.txt</FILE_NAME></CATEGORY></MOVIES></MOVIES_SETTINGS>");
+    std::string strStations;
+    for (int i = 0; i < kIcons; ++i)
+        strStations += "<MENU_ITEM><CAPTION>Station " + std::to_string(i) + "</CAPTION><URL>" +
+                       server.Url("/live") + "</URL><ICON_URL>" +
+                       server.Url("/big/" + std::to_string(i) + ".gif") + "</ICON_URL></MENU_ITEM>";
+    WriteScrambledFile(m_res / "Radio.txt",
+                       "<CATEGORY_LIST><VERSION>1.0</VERSION><MENU><CAPTION>Radio</CAPTION>" + strStations +
+                           "</MENU></CATEGORY_LIST>");
+
+    ASSERT_TRUE(Start()) << Log();
+    const std::string strSpent = "this kind of download has used up its bytes for this run";
+    EXPECT_TRUE(WaitFor([&] { return Log().find(strSpent) != std::string::npos; })) << Log();
+    // Every icon has been asked for and has ended, written or refused.
+    EXPECT_TRUE(WaitFor([&] {
+        int nFiles = 0;
+        for (const auto& entry : fs::directory_iterator(m_res / "CacheIcons"))
+            nFiles += entry.path().extension() == ".gif" ? 1 : 0;
+        return nFiles >= static_cast<int>(kBudget / kPictureCap) - 1 && PartialFiles(m_res).empty();
+    }));
+    uint64_t uIconBytes = 0;
+    for (const auto& entry : fs::directory_iterator(m_res / "CacheIcons"))
+        uIconBytes += entry.file_size();
+    RecordProperty("IconBytesOnDisk", std::to_string(uIconBytes));
+    EXPECT_LE(uIconBytes, kBudget);
+    EXPECT_GE(uIconBytes, kBudget - 2 * kPictureCap) << "icons arrive until the budget is spent";
+    EXPECT_EQ(Log().find(strSpent), Log().rfind(strSpent)) << "one line";
+}
+
 // What downloads of an earlier run left half written (the run was killed, or
 // the machine went down) goes when the program starts; nothing else does.
 TEST_F(ProgramDownloadsTest, DownloadsLeftHalfWrittenGoAtStart)
