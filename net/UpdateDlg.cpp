@@ -1,5 +1,6 @@
 #include "UpdateDlg.h"
 
+#include "ArrayString.h"
 #include "ColourConvert.h"
 #include "DialogUnits.h"
 #include "DownloadLimits.h"
@@ -24,6 +25,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -46,6 +48,17 @@ constexpr char kFailedText[] = "Update check failed\nCheck connection to the int
 constexpr char kQuestionText[] = "Updates Are Available.\nWhould You Like To Update Now?";
 constexpr char kUpToDateText[] = "You Run The Most Updated Settings.";
 constexpr char kSuccessText[] = "Update Success\nClick Ok To Restart The Application";
+
+// A name from the manifest as a log line may show it: printable, and short.
+std::string Printable(const CMyString& strName)
+{
+    std::string strText = strName.LeftUtf8(100).GetText();
+    for (char& ch : strText) {
+        if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f)
+            ch = '?';
+    }
+    return strText;
+}
 
 bool StartAgain()
 {
@@ -249,7 +262,7 @@ void CUpdateDlg::StartDownload(const CMyString& strName, const CMyString& strFil
 
 void CUpdateDlg::RefuseList(const CMyString& strName)
 {
-    qCWarning(lcNetwork, "update: the list name \"%s\" is refused", strName.GetText());
+    qCWarning(lcNetwork, "update: the list name \"%s\" is refused", Printable(strName).c_str());
     ++m_nFailedLists;
 }
 

@@ -24,7 +24,6 @@
 // copyable.
 #pragma once
 
-#include "ArrayString.h"
 #include "Colour.h"
 #include "ListNameGate.h"
 #include "ManifestFetch.h"
