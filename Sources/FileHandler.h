@@ -28,16 +28,18 @@
 class CMyBuffer
 {
 public:
-    static constexpr uint32_t kGrowStep = 0x100000;
+    // The first block; each growth after it doubles the capacity.
+    static constexpr uint32_t kFirstCapacity = 0x100000;
 
     CMyBuffer() = default;
     CMyBuffer(const CMyBuffer& other);
     CMyBuffer& operator=(const CMyBuffer& other);
     virtual ~CMyBuffer();
 
-    // Allocates on first use, and grows by kGrowStep when size + uBytes would
-    // reach the capacity (by as many steps as one large request needs). A size
-    // that would not fit in 32 bits fails the assertion.
+    // Allocates kFirstCapacity on first use, and doubles the capacity (as often
+    // as one large request needs) when size + uBytes would reach it, so that
+    // appending N bytes in any pieces copies O(N) bytes. A size that would not
+    // fit in 32 bits fails the assertion.
     void EnsureRoom(uint32_t uBytes);
     void Append(const void* pData, uint32_t uBytes);
     const char* GetData() const { return m_pData; }

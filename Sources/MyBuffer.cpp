@@ -7,8 +7,18 @@
 
 namespace {
 
-// The largest capacity that is a whole number of grow steps and fits in 32 bits.
-constexpr uint32_t kMaxCapacity = UINT32_MAX / CMyBuffer::kGrowStep * CMyBuffer::kGrowStep;
+// The largest capacity: a whole number of first blocks that fits in 32 bits.
+constexpr uint32_t kMaxCapacity = UINT32_MAX / CMyBuffer::kFirstCapacity * CMyBuffer::kFirstCapacity;
+
+// The capacity after doubling from uCapacity until it exceeds uNeeded (which
+// leaves room for the zero byte behind the data), at most kMaxCapacity.
+uint32_t GrownCapacity(uint32_t uCapacity, uint32_t uNeeded)
+{
+    uint32_t uGrown = uCapacity < CMyBuffer::kFirstCapacity ? CMyBuffer::kFirstCapacity : uCapacity;
+    while (uGrown <= uNeeded)
+        uGrown = uGrown > kMaxCapacity / 2 ? kMaxCapacity : uGrown * 2;
+    return uGrown;
+}
 
 // A block whose first byte is zero. Only the byte behind the data is kept
 // zero, not the whole block: zero-filling a fresh megabyte for every download
@@ -55,14 +65,18 @@ void CMyBuffer::EnsureRoom(uint32_t uBytes)
     const uint32_t uNeeded = m_uSize + uBytes;
     if (m_pData != nullptr && uNeeded < m_uCapacity)
         return;
-    // Whole steps, enough to keep a zero byte behind the data even when one
-    // append is larger than a step.
-    const uint32_t uCapacity = (uNeeded / kGrowStep + 1) * kGrowStep;
-    char* pBlock = AllocateBlock(uCapacity);
-    if (m_pData != nullptr)
-        std::memcpy(pBlock, m_pData, m_uSize + 1);
-    std::free(m_pData);
-    m_pData = pBlock;
+    // Doubling, rather than a fixed step, keeps a download of N bytes from
+    // copying its data N / step times over.
+    const uint32_t uCapacity = GrownCapacity(m_uCapacity, uNeeded);
+    if (m_pData == nullptr) {
+        m_pData = AllocateBlock(uCapacity);
+    } else {
+        // A large block is moved by remapping its pages rather than copying
+        // them, so the old and the new block are not both held at once.
+        auto* pBlock = static_cast<char*>(std::realloc(m_pData, uCapacity));
+        KESTOVA_ASSERT(pBlock != nullptr);
+        m_pData = pBlock;
+    }
     m_uCapacity = uCapacity;
 }
 

@@ -1,19 +1,44 @@
 #include "FirstRun.h"
 
 #include "FileHandler.h"
-#include "Process.h"
 #include "Settings.h"
 #include "WorkingFolder.h"
 
-bool StartPendingInstall()
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The files of one folder (not below it) whose names end in kPartialSuffix.
+int RemovePartialFiles(const CMyString& strFolder)
 {
-    if (!Settings().IsInstallNeeded())
-        return false;
-    CMyString strUpdater = GetResFolder();
-    strUpdater += "Update.exe";
-    if (!CFileHandler::FileExists(strUpdater))
-        return false;
-    return StartDetached(CFileHandler::ToSystemPath(strUpdater).c_str());
+    namespace fs = std::filesystem;
+    const std::string strSuffix = kPartialSuffix;
+    std::error_code error;
+    std::vector<fs::path> partial;
+    for (fs::directory_iterator it(CFileHandler::ToSystemPath(strFolder), error), end; !error && it != end;
+         it.increment(error)) {
+        const std::string strName = it->path().filename().string();
+        if (strName.size() > strSuffix.size() &&
+            strName.compare(strName.size() - strSuffix.size(), strSuffix.size(), strSuffix) == 0 &&
+            !it->is_directory(error))
+            partial.push_back(it->path());
+    }
+    int nRemoved = 0;
+    for (const fs::path& path : partial)
+        nRemoved += fs::remove(path, error) ? 1 : 0;
+    return nRemoved;
+}
+
+} // namespace
+
+int RemoveLeftoverDownloads()
+{
+    const CMyString strRes = GetResFolder();
+    CMyString strIcons = strRes;
+    strIcons += "CacheIcons\\";
+    return RemovePartialFiles(strRes) + RemovePartialFiles(strIcons);
 }
 
 bool CopyShippedData()

@@ -41,23 +41,29 @@ std::string CategoryList(int nList)
 }
 
 // The server with its manifest and lists; the server list in the working
-// folder names it.
+// folder names it, and the installed index names the lists, which the updater
+// writes only then.
 class CBenchServer
 {
 public:
     CBenchServer()
     {
         std::string strManifest = "<UPDATE>";
+        std::string strIndex = "<MOVIES_SETTINGS><VERSION>1.0</VERSION><MOVIES>";
         for (int nList = 0; nList < kLists; ++nList) {
             const std::string strList = CategoryList(nList);
             m_nBytes += static_cast<int64_t>(strList.size());
             m_server.Serve("/" + ListName(nList), strList);
             strManifest += "<CATEGORY><VERSION>2.0</VERSION><NAME>" + ListName(nList) + "</NAME></CATEGORY>";
+            strIndex += "<CATEGORY><NAME>" + ListName(nList) + "</NAME><FILE_NAME>" + ListName(nList) +
+                        "</FILE_NAME></CATEGORY>";
         }
         m_server.Serve("/UpdateSettings.txt", strManifest + "</UPDATE>");
         m_server.Start();
-        WriteScrambledFile(CFileHandler::ToSystemPath(GetResFolder()) / "ServerSettings.txt",
+        const std::filesystem::path res = CFileHandler::ToSystemPath(GetResFolder());
+        WriteScrambledFile(res / "ServerSettings.txt",
                            "<SERVERS><URL>" + m_server.Url("/") + "</URL></SERVERS>");
+        WriteScrambledFile(res / "MoviesSettings.txt", strIndex + "</MOVIES></MOVIES_SETTINGS>");
     }
     int64_t Bytes() const { return m_nBytes; }
 

@@ -1,6 +1,7 @@
 #include "Catalogue.h"
 
 #include "CatalogueSource.h"
+#include "DownloadLimits.h"
 #include "FileHandler.h"
 #include "IconFetch.h"
 #include "MyDownload.h"
@@ -229,7 +230,8 @@ void CCatalogue::RequestDefaultIcon(const CMyString& strUrl, bool bFolder)
     const intptr_t nCookie = static_cast<intptr_t>(m_defaultIconRequests.size()) + 1;
     m_defaultIconRequests.push_back({strFile, bFolder});
     auto* pDownload = new CMyDownload;
-    pDownload->DownloadFile(strUrl, PartialFileOf(strFile), m_notifyWindow, m_uNotifyMessage, nCookie);
+    pDownload->DownloadFile(strUrl, PartialFileOf(strFile), m_notifyWindow, m_uNotifyMessage, nCookie,
+                            PictureLimits());
 }
 
 CMyString CCatalogue::FinishDefaultIconDownload(intptr_t nCookie, bool bSuccess)
@@ -256,7 +258,7 @@ void CCatalogue::RequestItemIcon(const CMyString& strUrl, CMyString& strIconFile
     m_pendingIcons.insert(strIconFile.GetText());
     auto* pDownload = new CMyDownload;
     pDownload->DownloadFile(strUrl, PartialFileOf(strIconFile), m_notifyWindow, m_uNotifyMessage,
-                            static_cast<intptr_t>(hItem));
+                            static_cast<intptr_t>(hItem), PictureLimits());
 }
 
 CMyString CCatalogue::FinishIconDownload(Handle hItem, bool bSuccess)

@@ -65,7 +65,9 @@ public:
     // its index, or -1.
     int LoadListIcon(const CMyString& strUrl);
     // Sets strIconFile to the cached icon file of the address and, when that
-    // file is missing and not yet requested in this run, starts its download.
+    // file is missing and not yet requested in this run, starts its download
+    // as a picture (DownloadLimits.h): one past the picture cap or the run's
+    // picture budget fails, and the item keeps its kind's default icon.
     // An empty address leaves strIconFile as it is.
     void RequestItemIcon(const CMyString& strUrl, CMyString& strIconFile, Handle hItem);
     // A background icon download for hItem has ended: a complete one takes its

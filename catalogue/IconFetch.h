@@ -1,13 +1,12 @@
 // Fetching icon files: which addresses are worth a request, and how a
 // download lands: in a ".part" file beside its target, which takes the
 // target's name only when complete, so that a transfer broken off midway never
-// leaves a truncated icon that later runs would take as the real one.
+// leaves a truncated icon that later runs would take as the real one. The
+// suffix is kPartialSuffix, which the start-up sweep (FirstRun.h) clears away.
 #pragma once
 
+#include "FirstRun.h"
 #include "MyString.h"
-
-// The suffix of a download in progress.
-inline constexpr char kPartialSuffix[] = ".part";
 
 // True for an absolute http or https address (either case). Anything else
 // (the relative path of an icon when no server answered) is not requested:

@@ -30,6 +30,23 @@ void CDownloadPool::Run(Lane lane, const std::string& strHost, std::function<voi
     target.wakeUp.notify_one();
 }
 
+void CDownloadPool::RunFirst(std::function<void()> job)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ++m_nFirstJobs;
+    }
+    std::thread([this, job = std::move(job)] {
+        job();
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            --m_nFirstJobs;
+        }
+        m_lists.wakeUp.notify_all();
+        m_icons.wakeUp.notify_all();
+    }).detach();
+}
+
 int CDownloadPool::GetBusyCount() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -49,11 +66,16 @@ std::map<std::string, std::deque<std::function<void()>>>::iterator CDownloadPool
                         [&lane](const auto& host) { return lane.running[host.first] < kPerHost; });
 }
 
+bool CDownloadPool::MayStart(CLane& lane)
+{
+    return m_nFirstJobs == 0 && NextHost(lane) != lane.waiting.end();
+}
+
 void CDownloadPool::WorkerLoop(CLane& lane)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
-        lane.wakeUp.wait(lock, [&] { return NextHost(lane) != lane.waiting.end(); });
+        lane.wakeUp.wait(lock, [&] { return MayStart(lane); });
         const auto host = NextHost(lane);
         const std::string strHost = host->first;
         std::function<void()> job = std::move(host->second.front());

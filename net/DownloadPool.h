@@ -36,6 +36,11 @@ public:
     // Queues the job for a request to strHost; a worker of the lane runs it as
     // soon as one is free and the host has fewer than kPerHost jobs running.
     void Run(Lane lane, const std::string& strHost, std::function<void()> job);
+    // Runs the job on a thread of its own; no download job of either lane
+    // starts before it has ended (those already running go on). For work that
+    // must come before every download of the run but should not hold up the
+    // caller, such as clearing away what an earlier run left half written.
+    void RunFirst(std::function<void()> job);
 
     // Jobs running right now in both lanes, and the most at once, for tests and diagnostics.
     int GetBusyCount() const;
@@ -46,11 +51,13 @@ private:
     {
         std::condition_variable wakeUp;
         std::map<std::string, std::deque<std::function<void()>>> waiting; // by host
-        std::map<std::string, int> running;                                // by host
+        std::map<std::string, int> running;                               // by host
     };
 
     CDownloadPool();
     void WorkerLoop(CLane& lane);
+    // Whether a worker of the lane may take a job now.
+    bool MayStart(CLane& lane);
     // The host whose next job may start now, or the lane's end.
     static std::map<std::string, std::deque<std::function<void()>>>::iterator NextHost(CLane& lane);
 
@@ -59,4 +66,5 @@ private:
     CLane m_icons;
     int m_nBusy = 0;
     int m_nPeakBusy = 0;
+    int m_nFirstJobs = 0; // RunFirst jobs not ended yet
 };

@@ -1,14 +1,16 @@
 #include "MyDownload.h"
 
 #include "DownloadPool.h"
+#include "FilesInFlight.h"
 #include "Http.h"
 #include "Messages.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <string>
+#include <filesystem>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -18,10 +20,57 @@ struct FileCloser
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
-FilePtr OpenForWriting(const CMyString& strPath)
+// The file of a file download. It is created with the first byte of a 200
+// reply, so that an error reply leaves none; CFilesInFlight knows of it while
+// it is written; and unless the download completes it is removed again, so
+// that neither a broken transfer nor one past its cap leaves bytes behind.
+class COutputFile
 {
-    return FilePtr(std::fopen(CFileHandler::ToSystemPath(strPath).c_str(), "wb"));
-}
+public:
+    explicit COutputFile(std::filesystem::path path) : m_path(std::move(path)) {}
+    ~COutputFile()
+    {
+        if (!m_bBegun)
+            return;
+        m_file.reset();
+        if (!m_bComplete) {
+            std::error_code error;
+            std::filesystem::remove(m_path, error);
+        }
+        CFilesInFlight::End(m_path);
+    }
+    COutputFile(const COutputFile&) = delete;
+    COutputFile& operator=(const COutputFile&) = delete;
+
+    bool Write(const char* pData, std::size_t uSize)
+    {
+        return Open() && std::fwrite(pData, 1, uSize, m_file.get()) == uSize;
+    }
+    // The whole body has arrived: the file is made if it is still missing (an
+    // empty body) and flushed. True when it is complete on disk.
+    bool Complete()
+    {
+        m_bComplete = Open() && std::fflush(m_file.get()) == 0;
+        return m_bComplete;
+    }
+
+private:
+    bool Open()
+    {
+        if (!m_file && !m_bFailed) {
+            m_bBegun = CFilesInFlight::Begin(m_path);
+            m_file.reset(m_bBegun ? std::fopen(m_path.c_str(), "wb") : nullptr);
+            m_bFailed = !m_file;
+        }
+        return !m_bFailed;
+    }
+
+    std::filesystem::path m_path;
+    FilePtr m_file;
+    bool m_bBegun = false;
+    bool m_bFailed = false;
+    bool m_bComplete = false;
+};
 
 } // namespace
 
@@ -37,8 +86,9 @@ std::string HostOf(const CMyString& strUrl)
 }
 
 int CMyDownload::DownloadFile(const CMyString& strUrl, const CMyString& strFile, QObject* pNotify,
-                              unsigned uMessage, intptr_t nCookie)
+                              unsigned uMessage, intptr_t nCookie, const HttpLimits& limits)
 {
+    m_limits = limits;
     m_strUrl = strUrl;
     m_strFile = strFile;
     m_notifyWindow = CMessageTarget(pNotify);
@@ -50,13 +100,15 @@ int CMyDownload::DownloadFile(const CMyString& strUrl, const CMyString& strFile,
 }
 
 int CMyDownload::DownloadBuffer(const CMyString& strUrl, QObject* pNotify, unsigned uMessage,
-                                intptr_t nCookie)
+                                intptr_t nCookie, const HttpLimits& limits)
 {
+    m_limits = limits;
     m_strUrl = strUrl;
     m_notifyWindow = CMessageTarget(pNotify);
     m_uNotifyMessage = uMessage;
     m_nCookie = nCookie;
-    CDownloadPool::Instance().Run(CDownloadPool::Lane::Lists, HostOf(strUrl), [this] { RunBufferDownload(); });
+    CDownloadPool::Instance().Run(CDownloadPool::Lane::Lists, HostOf(strUrl),
+                                  [this] { RunBufferDownload(); });
     return 1;
 }
 
@@ -75,43 +127,33 @@ bool CMyDownload::DownloadToBuffer(const CMyString& strUrl, const HttpLimits& li
 bool CMyDownload::Download(bool bToFile, bool bToBuffer, const HttpLimits& limits)
 {
     m_buffer = CMyBuffer();
-    FilePtr file;
-    bool bFileFailed = false;
-    auto openFile = [&] {
-        if (bToFile && !file && !bFileFailed) {
-            file = OpenForWriting(m_strFile);
-            bFileFailed = !file;
-        }
-        return !bFileFailed;
-    };
-    // The file is opened with the first byte of a 200 reply, so an error reply leaves none.
-    const bool bReceived = CHttp::Get(m_strUrl, m_nReload != 0, [&](const char* pData, std::size_t uSize) {
-        if (!openFile() || (file && std::fwrite(pData, 1, uSize, file.get()) != uSize)) {
-            return false;
-        }
-        if (bToBuffer) {
-            m_buffer.Append(pData, static_cast<uint32_t>(uSize));
-        }
-        return true;
-    }, limits);
+    std::unique_ptr<COutputFile> pFile;
+    if (bToFile)
+        pFile = std::make_unique<COutputFile>(CFileHandler::ToSystemPath(m_strFile));
+    const bool bReceived = CHttp::Get(
+        m_strUrl, m_nReload != 0,
+        [&](const char* pData, std::size_t uSize) {
+            if (pFile && !pFile->Write(pData, uSize))
+                return false;
+            if (bToBuffer)
+                m_buffer.Append(pData, static_cast<uint32_t>(uSize));
+            return true;
+        },
+        limits);
     // An empty 200 reply still makes an (empty) file.
-    if (bReceived && !openFile()) {
-        return false;
-    }
-    const bool bFlushed = !file || std::fflush(file.get()) == 0;
-    return bReceived && bFlushed;
+    return bReceived && (!pFile || pFile->Complete());
 }
 
 void CMyDownload::RunFileDownload()
 {
-    const bool bDone = Download(true, false);
+    const bool bDone = Download(true, false, m_limits);
     SendMessage(m_notifyWindow, m_uNotifyMessage, bDone ? 1 : 0, m_nCookie);
     delete this;
 }
 
 void CMyDownload::RunBufferDownload()
 {
-    CMyBuffer* pResult = Download(false, true) ? new CMyBuffer(m_buffer) : nullptr;
+    CMyBuffer* pResult = Download(false, true, m_limits) ? new CMyBuffer(m_buffer) : nullptr;
     // A receiver that handles the message owns the buffer; otherwise (gone,
     // or gone before it got to it) the buffer is freed here.
     bool bHandled = false;

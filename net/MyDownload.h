@@ -14,9 +14,13 @@
 // buffer downloads in its list lane), wait in the worker until the
 // window has handled the message, and then delete the object: allocate it with
 // new and never touch it after the start call. They cannot be cancelled.
+// Every start call takes the limits of its kind of download (DownloadLimits.h).
 //
-// Only a 200 reply succeeds. A file is created only once the server has
-// answered 200; a transfer broken off midway leaves the bytes so far.
+// Only a 200 reply within the limits succeeds. A file is created only once the
+// server has answered 200, and is removed again when the download does not
+// complete (broken off, or past its cap): only a complete download leaves a
+// file. A file still being written when the process ends is removed then
+// (CFilesInFlight).
 #pragma once
 
 #include "FileHandler.h"
@@ -46,8 +50,9 @@ public:
 
     // Both return 1: the download has started.
     int DownloadFile(const CMyString& strUrl, const CMyString& strFile, QObject* pNotify, unsigned uMessage,
-                     intptr_t nCookie);
-    int DownloadBuffer(const CMyString& strUrl, QObject* pNotify, unsigned uMessage, intptr_t nCookie);
+                     intptr_t nCookie, const HttpLimits& limits);
+    int DownloadBuffer(const CMyString& strUrl, QObject* pNotify, unsigned uMessage, intptr_t nCookie,
+                       const HttpLimits& limits);
 
     // False at once for an empty address; the data is then in GetBuffer().
     bool DownloadToBuffer(const CMyString& strUrl, const HttpLimits& limits = HttpLimits());
@@ -66,5 +71,6 @@ private:
     int m_nReload = 0;
     CMyString m_strFile;
     intptr_t m_nCookie = 0;
+    HttpLimits m_limits;
     CMyBuffer m_buffer;
 };

@@ -1,5 +1,6 @@
 #include "UpdateCheck.h"
 
+#include "DownloadLimits.h"
 #include "MyDownload.h"
 #include "MyXmlDom.h"
 #include "ServerList.h"
@@ -31,6 +32,7 @@ bool CUpdateCheck::GetManifest(CMyString& strManifest, CMyString& strServer)
     limits.nConnectMs = kManifestConnectMs;
     limits.nLowSpeedSeconds = kManifestSeconds;
     limits.nTotalSeconds = kManifestSeconds;
+    limits.uMaxBytes = kMaxManifestBytes;
     CMyDownload download;
     if (download.DownloadToBuffer(strUrl, limits) && download.GetBuffer().GetData() != nullptr) {
         strManifest = CMyString(download.GetBuffer().GetData(), download.GetBuffer().GetSize());

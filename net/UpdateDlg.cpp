@@ -1,8 +1,12 @@
 #include "UpdateDlg.h"
 
+#include "ArrayString.h"
 #include "ColourConvert.h"
 #include "DialogUnits.h"
+#include "DownloadLimits.h"
 #include "FileHandler.h"
+#include "FirstRun.h"
+#include "Logging.h"
 #include "Messages.h"
 #include "MyDownload.h"
 #include "MyMessageBox.h"
@@ -18,8 +22,10 @@
 #include <QCoreApplication>
 #include <QPainter>
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -42,6 +48,17 @@ constexpr char kFailedText[] = "Update check failed\nCheck connection to the int
 constexpr char kQuestionText[] = "Updates Are Available.\nWhould You Like To Update Now?";
 constexpr char kUpToDateText[] = "You Run The Most Updated Settings.";
 constexpr char kSuccessText[] = "Update Success\nClick Ok To Restart The Application";
+
+// A name from the manifest as a log line may show it: printable, and short.
+std::string Printable(const CMyString& strName)
+{
+    std::string strText = strName.LeftUtf8(100).GetText();
+    for (char& ch : strText) {
+        if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f)
+            ch = '?';
+    }
+    return strText;
+}
 
 bool StartAgain()
 {
@@ -161,24 +178,22 @@ bool CUpdateDlg::StartListDownloads(const CMyString& strManifest, const CMyStrin
     CMyXmlDom dom;
     if (!dom.Load(strManifest) || dom.GetRoot() == nullptr)
         return false;
-    const CXmlNode& root = *dom.GetRoot();
-    for (int i = 0; i < root.GetChildCount() && !m_bEnded; ++i) {
-        const CXmlNode& entry = *root.GetChild(i);
-        // Lists only: a newer program is the silent check's news, never downloaded here.
-        bool bIsProgram = false;
-        if (!IsEntryNewer(entry, bIsProgram) || bIsProgram)
-            continue;
-        if (!ConfirmUpdate())
-            return true;
-        if (entry.FindChild("NAME") != nullptr)
-            StartDownload(entry.GetChildText("NAME"), strServer);
-    }
-    m_nDownloadCount = static_cast<int>(m_pendingNames.GetCount());
+    m_strServer = strServer;
+    CMyString strIndex = GetResFolder();
+    strIndex += CListNameGate::kIndexFile;
+    m_gate.AddIndex(strIndex);
+    const std::vector<const CXmlNode*> lists = NewerLists(*dom.GetRoot());
+    if (!lists.empty() && !ConfirmUpdate())
+        return true;
+    const bool bIndexComing = std::any_of(lists.begin(), lists.end(), [this](const CXmlNode* pEntry) {
+        return m_gate.Admit(pEntry->GetName(), pEntry->GetChildText("NAME")) == CListNameGate::kIndexFile;
+    });
+    for (const CXmlNode* pEntry : lists)
+        AdmitEntry(*pEntry, bIndexComing);
     if (m_nDownloadCount == 0 && m_nFailedLists > 0) {
         OnUpdateFailed();
     } else if (m_nDownloadCount > 0) {
-        m_progress.setRange(1, m_nDownloadCount);
-        m_progress.setValue(1);
+        ShowProgress();
     } else if (m_nFirstRun == 0) {
         m_messageBox(kUpToDateText, kOk);
         EndDialog(0);
@@ -187,6 +202,19 @@ bool CUpdateDlg::StartListDownloads(const CMyString& strManifest, const CMyStrin
         Restart(true);
     }
     return true;
+}
+
+std::vector<const CXmlNode*> CUpdateDlg::NewerLists(const CXmlNode& root) const
+{
+    std::vector<const CXmlNode*> lists;
+    for (int i = 0; i < root.GetChildCount(); ++i) {
+        const CXmlNode& entry = *root.GetChild(i);
+        // Lists only: a newer program is the silent check's news, never downloaded here.
+        bool bIsProgram = false;
+        if (IsEntryNewer(entry, bIsProgram) && !bIsProgram && entry.FindChild("NAME") != nullptr)
+            lists.push_back(&entry);
+    }
+    return lists;
 }
 
 // The question comes once, before the first download, and only in
@@ -202,55 +230,93 @@ bool CUpdateDlg::ConfirmUpdate()
     return false;
 }
 
-// A name that is not a plain file name is refused before anything is fetched,
-// and counts as a failed list.
-void CUpdateDlg::StartDownload(const CMyString& strName, const CMyString& strServer)
+// A category that only the new index names waits for it; whatever the gate
+// refuses is never fetched.
+void CUpdateDlg::AdmitEntry(const CXmlNode& entry, bool bIndexComing)
 {
-    if (!IsPlainFileName(strName)) {
-        ++m_nFailedLists;
-        return;
-    }
-    CMyString strUrl(strServer);
+    const CMyString strName = entry.GetChildText("NAME");
+    const CMyString strFile = m_gate.Admit(entry.GetName(), strName);
+    if (!strFile.IsEmpty())
+        StartDownload(strName, strFile);
+    else if (bIndexComing && entry.GetName().EqualsNoCase("CATEGORY") &&
+             CListNameGate::MayBeCategory(strName))
+        m_heldNames.push_back(strName);
+    else
+        RefuseList(strName);
+}
+
+void CUpdateDlg::StartDownload(const CMyString& strName, const CMyString& strFile)
+{
+    CMyString strUrl(m_strServer);
     strUrl += strName;
-    m_pendingNames.Add(strName);
-    m_requestedNames.Add(strName);
-    // The download deletes itself; the name's place in the requests comes back as the cookie.
+    const bool bIndex = strFile == CListNameGate::kIndexFile;
+    m_requests.push_back({strName, strFile, bIndex});
+    ++m_nDownloadCount;
+    ++m_nPending;
+    m_nIndexPending += bIndex ? 1 : 0;
+    // The download deletes itself; the request's index comes back as the cookie.
     auto* pDownload = new CMyDownload();
     pDownload->DownloadBuffer(strUrl, this, RegisterWindowMessage(kBufferDownloadCompleteMessage),
-                              static_cast<intptr_t>(m_requestedNames.GetCount() - 1));
+                              static_cast<intptr_t>(m_requests.size() - 1), ListLimits());
+}
+
+void CUpdateDlg::RefuseList(const CMyString& strName)
+{
+    qCWarning(lcNetwork, "update: the list name \"%s\" is refused", Printable(strName).c_str());
+    ++m_nFailedLists;
+}
+
+// The new index is in place (or failed): the categories that waited for it
+// are fetched when an index names them, and refused otherwise.
+void CUpdateDlg::ReleaseHeldCategories()
+{
+    CMyString strIndex = GetResFolder();
+    strIndex += CListNameGate::kIndexFile;
+    m_gate.AddIndex(strIndex);
+    const std::vector<CMyString> held = std::exchange(m_heldNames, {});
+    for (const CMyString& strName : held) {
+        const CMyString strFile = m_gate.Admit("CATEGORY", strName);
+        if (strFile.IsEmpty())
+            RefuseList(strName);
+        else
+            StartDownload(strName, strFile);
+    }
+}
+
+void CUpdateDlg::ShowProgress()
+{
+    m_progress.setRange(1, std::max(1, m_nDownloadCount));
+    m_progress.setValue(std::max(1, m_nDownloadCount - m_nPending));
 }
 
 intptr_t CUpdateDlg::OnBufferDownloadComplete(uintptr_t wParam, intptr_t lParam)
 {
     std::unique_ptr<CMyBuffer> pBuffer(reinterpret_cast<CMyBuffer*>(wParam));
     // After Cancel the lists that still arrive are dropped.
-    if (lParam < 0 || static_cast<uint64_t>(lParam) >= m_requestedNames.GetCount() || m_bEnded)
+    if (lParam < 0 || static_cast<uint64_t>(lParam) >= m_requests.size() || m_bEnded)
         return 0;
-    const CMyString strName = m_requestedNames.GetAt(static_cast<uint32_t>(lParam));
-    if (pBuffer == nullptr || !StoreList(strName, *pBuffer))
+    const CListRequest request = m_requests[static_cast<size_t>(lParam)];
+    if (pBuffer == nullptr || !StoreList(request.strFile, *pBuffer))
         ++m_nFailedLists;
-    for (uint32_t i = 0; i < m_pendingNames.GetCount(); ++i) {
-        if (m_pendingNames.GetAt(i) == strName) {
-            m_pendingNames.RemoveAt(i);
-            break;
-        }
-    }
-    m_progress.setValue(m_nDownloadCount - static_cast<int>(m_pendingNames.GetCount()));
-    if (m_pendingNames.GetCount() == 0)
+    --m_nPending;
+    if (request.bIndex && --m_nIndexPending == 0)
+        ReleaseHeldCategories();
+    ShowProgress();
+    if (m_nPending == 0)
         FinishUpdate();
     return 0;
 }
 
 // Written beside the list and renamed over it, so that a broken write never
 // leaves half a list in place of the old one.
-bool CUpdateDlg::StoreList(const CMyString& strName, const CMyBuffer& buffer)
+bool CUpdateDlg::StoreList(const CMyString& strFile, const CMyBuffer& buffer)
 {
-    if (!IsPlainFileName(strName))
+    if (!IsPlainFileName(strFile))
         return false;
     CMyString strTarget = GetResFolder();
-    strTarget += strName;
+    strTarget += strFile;
     CMyString strPartial(strTarget);
-    strPartial += ".part";
+    strPartial += kPartialSuffix;
     std::error_code error;
     if (CFileHandler::WriteFile(strPartial, buffer)) {
         std::filesystem::rename(CFileHandler::ToSystemPath(strPartial), CFileHandler::ToSystemPath(strTarget),

@@ -15,13 +15,17 @@
 // - interactive: from the search bar's lists notice. It asks before
 //   downloading and tells the user the outcome.
 //
-// Only list entries of the manifest are downloaded, never the program. A list
-// whose download fails is skipped and stays older for the next check. Widgets
-// are not copyable.
+// Only list entries of the manifest are downloaded, never the program, and
+// only those whose NAME CListNameGate admits: the fixed lists and the category
+// files a catalogue index names. A category that only the new index names is
+// fetched once that index has arrived. A refused name, or a list whose
+// download fails (past its cap, say), counts as a failed list: nothing is
+// written for it, and it stays older for the next check. Widgets are not
+// copyable.
 #pragma once
 
-#include "ArrayString.h"
 #include "Colour.h"
+#include "ListNameGate.h"
 #include "ManifestFetch.h"
 #include "MessageMap.h"
 #include "MyOwnButton.h"
@@ -32,6 +36,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <functional>
+#include <vector>
 
 class CMyBuffer;
 class CSkinInfo;
@@ -64,8 +69,8 @@ public:
 
     // Opens the dialog, which starts the update, and returns when it has closed.
     int DoModal();
-    // Starts one download per newer list of the manifest, from the server
-    // base; false when the manifest has no root element.
+    // Starts one download per newer list of the manifest that the gate
+    // admits, from the server base; false when the manifest has no root element.
     bool StartListDownloads(const CMyString& strManifest, const CMyString& strServer);
 
     // Stand-ins for tests; by default the skinned message box and a real restart.
@@ -75,6 +80,7 @@ public:
     const QLabel& GetStatusControl() const { return m_status; }
     const QProgressBar& GetProgress() const { return m_progress; }
     CMyOwnButton& GetCancelButton() { return m_btnCancel; }
+    // The lists whose download was started.
     int GetDownloadCount() const { return m_nDownloadCount; }
 
     void reject() override;
@@ -91,9 +97,15 @@ private:
     void OnManifestFetched();
     void OnUpdateFailed();
     bool ConfirmUpdate();
-    void StartDownload(const CMyString& strName, const CMyString& strServer);
+    // The newer list entries of the manifest (not the program), in order.
+    std::vector<const CXmlNode*> NewerLists(const CXmlNode& root) const;
+    void AdmitEntry(const CXmlNode& entry, bool bIndexComing);
+    void StartDownload(const CMyString& strName, const CMyString& strFile);
+    void RefuseList(const CMyString& strName);
+    void ReleaseHeldCategories();
+    void ShowProgress();
     intptr_t OnBufferDownloadComplete(uintptr_t wParam, intptr_t lParam);
-    bool StoreList(const CMyString& strName, const CMyBuffer& buffer);
+    bool StoreList(const CMyString& strFile, const CMyBuffer& buffer);
     void FinishUpdate();
     void Restart(bool bExitNow);
     void EndDialog(int nResult);
@@ -104,9 +116,20 @@ private:
     bool m_bAsked = false;
     bool m_bEnded = false;
     bool m_bRestarted = false;
-    CArrayString m_pendingNames;   // NAME of each download not ended yet
-    CArrayString m_requestedNames; // NAME of each download started; the cookie is the index
-    int m_nFailedLists = 0;        // refused, not fetched, or not written
+    // One per download started; the cookie is the index.
+    struct CListRequest
+    {
+        CMyString strName; // as the manifest gives it: the address below the server
+        CMyString strFile; // as the gate admitted it: the file written
+        bool bIndex;
+    };
+    std::vector<CListRequest> m_requests;
+    CMyString m_strServer;
+    CListNameGate m_gate;
+    std::vector<CMyString> m_heldNames; // categories waiting for the new index
+    int m_nPending = 0;                 // downloads not ended yet
+    int m_nIndexPending = 0;            // of those, the index
+    int m_nFailedLists = 0;             // refused, not fetched, or not written
     COLORREF m_crGradientTop;
     COLORREF m_crGradientBottom;
     COLORREF m_crText;

@@ -1,8 +1,11 @@
 #include "Http.h"
 
+#include "ByteBudget.h"
 #include "Logging.h"
 
+#include <algorithm>
 #include <curl/curl.h>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -37,8 +40,27 @@ struct Transfer
 {
     CURL* pCurl;
     const CHttp::Sink* pSink;
-    bool bRefused = false; // a status other than 200, or the sink said stop
+    const HttpLimits* pLimits;
+    uint64_t uReceived = 0;
+    bool bRefused = false;    // a status other than 200, or the sink said stop
+    bool bTooLong = false;    // the body went past uMaxBytes
+    bool bOverBudget = false; // the body went past what the budget had left
 };
+
+// Whether the next piece of the body stays within the cap and the budget.
+bool WithinLimits(Transfer& transfer, size_t uBytes)
+{
+    if (uBytes > transfer.pLimits->uMaxBytes - transfer.uReceived) {
+        transfer.bTooLong = true;
+        return false;
+    }
+    if (transfer.pLimits->pBudget != nullptr && !transfer.pLimits->pBudget->Take(uBytes)) {
+        transfer.bOverBudget = true;
+        return false;
+    }
+    transfer.uReceived += uBytes;
+    return true;
+}
 
 // Hands on the body of a 200 reply only: the body of an error page is no data.
 size_t OnBody(char* pData, size_t uSize, size_t uCount, void* pContext)
@@ -47,11 +69,25 @@ size_t OnBody(char* pData, size_t uSize, size_t uCount, void* pContext)
     long nStatus = 0;
     curl_easy_getinfo(pTransfer->pCurl, CURLINFO_RESPONSE_CODE, &nStatus);
     const size_t uBytes = uSize * uCount;
-    if (nStatus != 200 || !(*pTransfer->pSink)(pData, uBytes)) {
+    if (nStatus != 200 || !WithinLimits(*pTransfer, uBytes) || !(*pTransfer->pSink)(pData, uBytes)) {
         pTransfer->bRefused = true;
         return 0; // ends the transfer
     }
     return uBytes;
+}
+
+// The one line a download refused for its size leaves in the log. A spent
+// budget is told once: after it every download of the kind fails the same way.
+void LogRefusal(const Transfer& transfer, CURLcode result, const CMyString& strAddress)
+{
+    const HttpLimits& limits = *transfer.pLimits;
+    if (transfer.bTooLong || result == CURLE_FILESIZE_EXCEEDED) {
+        qCWarning(lcNetwork, "GET %s: refused, the body is longer than %llu bytes", strAddress.GetText(),
+                  static_cast<unsigned long long>(limits.uMaxBytes));
+    } else if (transfer.bOverBudget && limits.pBudget->MarkSpent()) {
+        qCWarning(lcNetwork, "GET %s: refused, this kind of download has used up its bytes for this run",
+                  strAddress.GetText());
+    }
 }
 
 } // namespace
@@ -86,7 +122,7 @@ bool CHttp::Get(const CMyString& strUrl, bool bReload, const Sink& sink, const H
         headers.reset(curl_slist_append(headers.release(), "Pragma: no-cache"));
     }
     const CMyString strAddress = NormaliseUrl(strUrl);
-    Transfer transfer{pCurl, &sink};
+    Transfer transfer{pCurl, &sink, &limits};
     curl_easy_setopt(pCurl, CURLOPT_URL, strAddress.GetText());
     curl_easy_setopt(pCurl, CURLOPT_USERAGENT, "Kestova");
     curl_easy_setopt(pCurl, CURLOPT_HTTPHEADER, headers.get());
@@ -97,11 +133,15 @@ bool CHttp::Get(const CMyString& strUrl, bool bReload, const Sink& sink, const H
     curl_easy_setopt(pCurl, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(pCurl, CURLOPT_LOW_SPEED_TIME, limits.nLowSpeedSeconds);
     curl_easy_setopt(pCurl, CURLOPT_TIMEOUT, limits.nTotalSeconds);
+    // An announced length past the cap fails before any of the body is read.
+    const uint64_t uAnnounced = std::min<uint64_t>(limits.uMaxBytes, std::numeric_limits<curl_off_t>::max());
+    curl_easy_setopt(pCurl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(uAnnounced));
     curl_easy_setopt(pCurl, CURLOPT_WRITEFUNCTION, OnBody);
     curl_easy_setopt(pCurl, CURLOPT_WRITEDATA, &transfer);
     const CURLcode result = curl_easy_perform(pCurl);
     long nStatus = 0;
     curl_easy_getinfo(pCurl, CURLINFO_RESPONSE_CODE, &nStatus);
+    LogRefusal(transfer, result, strAddress);
     if (result != CURLE_OK || nStatus != 200) {
         qCDebug(lcNetwork, "GET %s: %s, status %ld", strAddress.GetText(), curl_easy_strerror(result),
                 nStatus);

@@ -2,7 +2,8 @@
 // the reachability probe.
 //
 // Every call is bounded: a connect time-out, a low-speed limit that ends a
-// stalled transfer and an overall cap, so no call can hang for ever. Redirects
+// stalled transfer and an overall cap, so no call can hang for ever; and a cap
+// on the body's bytes, so no server can fill the disk or the memory. Redirects
 // are followed (a few at most, and only to http and https). A "\" in the path
 // of an http(s) address counts as "/", as browsers treat it. Only a final status
 // of 200 succeeds; the body of any other reply is never handed on.
@@ -11,14 +12,26 @@
 #include "MyString.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+
+class CByteBudget;
 
 struct HttpLimits
 {
+    // As large as the largest kind of download the program makes (a list).
+    static constexpr uint64_t kDefaultMaxBytes = 16 * 1024 * 1024;
+
     long nConnectMs = 10000;    // to reach the server
     long nLowSpeedSeconds = 20; // a transfer below 1 byte/s for this long has stalled
     long nTotalSeconds = 600;   // the whole transfer, a backstop for trickling servers
     long nMaxRedirects = 5;
+    // A body longer than this fails: refused up front when the reply announces
+    // it, broken off when it gets there otherwise.
+    uint64_t uMaxBytes = kDefaultMaxBytes;
+    // When set, every body byte is also taken from this budget, which the
+    // downloads of one kind share for the run; a download fails once it is spent.
+    CByteBudget* pBudget = nullptr;
 };
 
 class CHttp
@@ -29,7 +42,8 @@ public:
 
     // GETs the address with agent "Kestova" and "Accept: */*"; bReload adds
     // no-cache headers. True only when the final status is 200 and the whole body
-    // arrived (an empty body included).
+    // arrived (an empty body included) within the limits; a body past its cap or
+    // budget is one line of the network log.
     static bool Get(const CMyString& strUrl, bool bReload, const Sink& sink, const HttpLimits& limits = {});
 
     // Whether a connection to the address's host and port can be made within

@@ -2,6 +2,7 @@
 
 #include "ColourConvert.h"
 #include "DesktopControls.h"
+#include "DownloadPool.h"
 #include "FirstRun.h"
 #include "FolderTreeView.h"
 #include "FrameSkin.h"
@@ -84,16 +85,14 @@ CMainFrame::~CMainFrame()
     delete m_pSplash.data();
 }
 
-// An updater waiting to run takes over: this run makes no window. On a first
+// Before any download of the run, what earlier runs left half written goes,
+// on a worker that the downloads wait for rather than the window. On a first
 // run the shipped lists are copied and the update dialog fetches the current
-// ones; once it has started the program again this run makes no window
-// either. When it could not fetch them, the run goes on with the copies.
+// ones; once it has started the program again this run makes no window.
+// When it could not fetch them, the run goes on with the copies.
 void CMainFrame::RunFirstRunSteps()
 {
-    if (StartPendingInstall()) {
-        m_bCreationRefused = true;
-        return;
-    }
+    CDownloadPool::Instance().RunFirst([] { RemoveLeftoverDownloads(); });
     if (Settings().GetCopySettings()) {
         m_bCreationRefused = true;
         CopyShippedData();

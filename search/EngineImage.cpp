@@ -1,7 +1,9 @@
 #include "EngineImage.h"
 
+#include "DownloadLimits.h"
 #include "DownloadPool.h"
 #include "FileHandler.h"
+#include "FirstRun.h"
 #include "Http.h"
 #include "MyDownload.h"
 #include "Settings.h"
@@ -25,15 +27,13 @@ CMyString FetchEngineImage(const CMyString& strUrl)
 
 bool DownloadEngineImage(const CMyString& strUrl, const CMyString& strFile)
 {
-    HttpLimits limits;
+    HttpLimits limits = PictureLimits();
     limits.nConnectMs = kEngineImageConnectMs;
     limits.nTotalSeconds = kEngineImageTotalSeconds;
     std::string strBytes;
     const bool bReceived = CHttp::Get(
         strUrl, false,
         [&strBytes](const char* pData, std::size_t uSize) {
-            if (strBytes.size() + uSize > kMaxEngineImageBytes)
-                return false;
             strBytes.append(pData, uSize);
             return true;
         },
@@ -44,7 +44,7 @@ bool DownloadEngineImage(const CMyString& strUrl, const CMyString& strFile)
     // never leaves a part of an image that would be taken as cached.
     const std::filesystem::path target = CFileHandler::ToSystemPath(strFile);
     std::filesystem::path partial = target;
-    partial += ".part";
+    partial += kPartialSuffix;
     {
         std::ofstream stream(partial, std::ios::binary | std::ios::trunc);
         stream.write(strBytes.data(), static_cast<std::streamsize>(strBytes.size()));

@@ -7,13 +7,11 @@
 
 #include "MyString.h"
 
-#include <cstdint>
-
-// Bounds of one image fetch, which runs in the background: a slow or huge
-// reply must not hold a download worker for long.
+// Time bounds of one image fetch, which runs in the background: a slow reply
+// must not hold a download worker for long. Its size is bounded as any
+// picture's (kMaxPictureBytes of DownloadLimits.h).
 inline constexpr long kEngineImageConnectMs = 5000;
 inline constexpr long kEngineImageTotalSeconds = 20;
-inline constexpr uint32_t kMaxEngineImageBytes = 1024 * 1024;
 
 // The local file of the image address, empty for an empty address. When the
 // file is not there yet its download starts in the background, and the file
@@ -21,6 +19,6 @@ inline constexpr uint32_t kMaxEngineImageBytes = 1024 * 1024;
 CMyString FetchEngineImage(const CMyString& strUrl);
 
 // Downloads the address into the file. The file appears only when the whole
-// image arrived with a 200 reply, is not empty and is no larger than
-// kMaxEngineImageBytes.
+// image arrived with a 200 reply, is not empty and is no larger than a
+// picture may be.
 bool DownloadEngineImage(const CMyString& strUrl, const CMyString& strFile);

@@ -1,11 +1,9 @@
 #include "FirstRun.h"
 
-#include "Registry.h"
-#include "Settings.h"
 #include "../support/TestHome.h"
+#include "Settings.h"
 
-#include <QDeadlineTimer>
-#include <QThread>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace {
@@ -34,31 +32,29 @@ TEST_F(FirstRunTest, TheShippedListsAreCopiedWithoutReplacingTheUsersFiles)
     EXPECT_EQ(CTestHome::ReadFile(WorkingRes() / "Skin" / "SkinInfo.xml"), "skin");
 }
 
-TEST_F(FirstRunTest, APendingInstallStartsTheUpdaterOnlyWhenAskedExactly)
+// What broken-off downloads left goes: the "*.part" files of res/ and of
+// res/CacheIcons, and nothing else there or anywhere else.
+TEST_F(FirstRunTest, LeftoverDownloadsGoAndNothingElse)
 {
-    const std::filesystem::path marker = m_home.Root() / "updater-ran";
-    CTestHome::WriteScript(WorkingRes() / "Update.exe", "touch '" + marker.string() + "'\n");
-    CRegistry store;
+    const std::filesystem::path res = WorkingRes();
+    for (const char* pGone : {"Radio.txt.part", "a_gif.gif.part", "CacheIcons/b_gif.gif.part"})
+        CTestHome::WriteFile(res / pGone, "half");
+    const char* const kKept[] = {"Radio.txt",     "CacheIcons/b_gif.gif",
+                                 "Skin/old.part", "CacheIcons/deep/c.part",
+                                 "part",          "Radio.part.txt"};
+    for (const char* pKept : kKept)
+        CTestHome::WriteFile(res / pKept, "keep");
+    std::filesystem::create_directories(res / "folder.part");
+    CTestHome::WriteFile(m_home.Data() / "Kestova" / "outside.part", "keep");
 
-    EXPECT_FALSE(StartPendingInstall());
-    ASSERT_EQ(store.SetString(Settings::kProgramKey, "Install Needed", "true"), 0);
-    EXPECT_FALSE(StartPendingInstall());
-
-    ASSERT_EQ(store.SetString(Settings::kProgramKey, "Install Needed", "TRUE"), 0);
-    ASSERT_TRUE(StartPendingInstall());
-    const QDeadlineTimer giveUp(30000);
-    while (!std::filesystem::exists(marker) && !giveUp.hasExpired())
-        QThread::msleep(10);
-    EXPECT_TRUE(std::filesystem::exists(marker));
-}
-
-TEST_F(FirstRunTest, AMissingOrBrokenUpdaterLeavesTheProgramRunning)
-{
-    ASSERT_EQ(CRegistry().SetString(Settings::kProgramKey, "Install Needed", "TRUE"), 0);
-    EXPECT_FALSE(StartPendingInstall());
-    // Present but not a program the system can start.
-    CTestHome::WriteFile(WorkingRes() / "Update.exe", "MZ");
-    EXPECT_FALSE(StartPendingInstall());
+    EXPECT_EQ(RemoveLeftoverDownloads(), 3);
+    for (const char* pGone : {"Radio.txt.part", "a_gif.gif.part", "CacheIcons/b_gif.gif.part"})
+        EXPECT_FALSE(std::filesystem::exists(res / pGone)) << pGone;
+    for (const char* pKept : kKept)
+        EXPECT_EQ(CTestHome::ReadFile(res / pKept), "keep") << pKept;
+    EXPECT_TRUE(std::filesystem::is_directory(res / "folder.part"));
+    EXPECT_TRUE(std::filesystem::exists(m_home.Data() / "Kestova" / "outside.part"));
+    EXPECT_EQ(RemoveLeftoverDownloads(), 0) << "a second sweep finds nothing";
 }
 
 } // namespace

@@ -1,12 +1,15 @@
 #include "UpdateCheck.h"
 
+#include "../support/EndlessBodies.h"
 #include "../support/ListFiles.h"
 #include "../support/LocalHttpServer.h"
 #include "../support/TestHome.h"
 #include "Settings.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/resource.h>
 
 namespace {
 
@@ -151,6 +154,33 @@ TEST_F(UpdateCheckTest, NoServerNoUpdate)
     CMyString strManifest;
     CMyString strServer;
     EXPECT_FALSE(CUpdateCheck::GetManifest(strManifest, strServer)) << "an empty reply is no manifest";
+}
+
+// A manifest is a few lines: one past its cap (1 MiB) is no manifest, whether
+// it never ends or announces its length, and the check holds no more of it
+// than the cap. Without the cap the check read for its whole four seconds,
+// gigabytes from a fast server.
+TEST_F(UpdateCheckTest, AManifestPastItsCapIsNoManifest)
+{
+    for (const bool bAnnounce : {false, true}) {
+        LocalHttpServer server;
+        CEndlessBodies endless(server);
+        endless.Add("/UpdateSettings.txt", bAnnounce, 256 * 1024 * 1024);
+        ASSERT_GT(server.Start(), 0);
+        WriteScrambledFile(m_home.Data() / "Kestova" / "res" / "ServerSettings.txt",
+                           "<S><URL>" + server.Url("/") + "</URL></S>");
+        rusage before{};
+        getrusage(RUSAGE_SELF, &before);
+        const auto start = std::chrono::steady_clock::now();
+        CMyString strManifest;
+        CMyString strServer;
+        EXPECT_FALSE(CUpdateCheck::GetManifest(strManifest, strServer)) << bAnnounce;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << bAnnounce;
+        rusage after{};
+        getrusage(RUSAGE_SELF, &after);
+        EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 16 * 1024) << bAnnounce << ": KiB held";
+        EXPECT_LT(endless.Sent("/UpdateSettings.txt"), 16u * 1024 * 1024) << bAnnounce;
+    }
 }
 
 } // namespace

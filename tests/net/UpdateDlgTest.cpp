@@ -5,6 +5,7 @@
 #include "UpdateDlg.h"
 
 #include "../support/CoreApp.h"
+#include "../support/EndlessBodies.h"
 #include "../support/ListFiles.h"
 #include "../support/LocalHttpServer.h"
 #include "../support/TestHome.h"
@@ -17,7 +18,9 @@
 #include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
+#include <set>
 #include <string>
+#include <sys/resource.h>
 #include <thread>
 #include <vector>
 
@@ -29,6 +32,34 @@ std::string Entry(const std::string& strElement, const std::string& strVersion, 
 {
     return "<" + strElement + "><VERSION>" + strVersion + "</VERSION><NAME>" + strName + "</NAME></" +
            strElement + ">";
+}
+
+// A catalogue index naming the category files, scrambled as it is stored and served.
+std::string Index(const std::vector<std::string>& files)
+{
+    std::string strMovies;
+    for (const std::string& strFile : files)
+        strMovies +=
+            "<CATEGORY><NAME>" + strFile + "</NAME><FILE_NAME>" + strFile + "</FILE_NAME></CATEGORY>";
+    return Scrambled("<MOVIES_SETTINGS><VERSION>2.0</VERSION><MOVIES>" + strMovies +
+                     "</MOVIES></MOVIES_SETTINGS>");
+}
+
+// The names of the files in the folder.
+std::set<std::string> FilesIn(const fs::path& folder)
+{
+    std::set<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+// The most memory this process has held so far, in bytes.
+uint64_t PeakResidentBytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<uint64_t>(usage.ru_maxrss) * 1024;
 }
 
 class UpdateDlgTest : public testing::Test
@@ -48,6 +79,8 @@ protected:
         m_settings.SetVersion("2.0.2.1");
         m_settings.SetCopySettings(true);
         CTestHome::WriteFile(Res() / "Radio.txt", "old radio");
+        // The categories the installed index names, which the updater may write.
+        CTestHome::WriteFile(Res() / "MoviesSettings.txt", Index({"Radio.txt", "Slow.txt", "Missing.txt"}));
     }
     ~UpdateDlgTest() override { g_strPath.Empty(); }
 
@@ -104,7 +137,8 @@ std::string Written(const std::string& strBody)
 
 TEST_F(UpdateDlgTest, FirstRunFetchesEveryNewerListAndRestarts)
 {
-    m_server.Serve("/MoviesSettings.txt", "new index");
+    const std::string strIndex = Index({"Radio.txt", "News.txt"});
+    m_server.Serve("/MoviesSettings.txt", strIndex);
     m_server.Serve("/Radio.txt", "new radio");
     m_server.Serve("/News.txt", "news");
     Publish(Entry("MOVIES_SETTINGS", "1.1", "MoviesSettings.txt") +
@@ -117,9 +151,9 @@ TEST_F(UpdateDlgTest, FirstRunFetchesEveryNewerListAndRestarts)
     EXPECT_TRUE(m_pDialog->HasRestarted());
     EXPECT_FALSE(m_pDialog->IsFailed());
     EXPECT_FALSE(m_settings.GetCopySettings());
-    EXPECT_EQ(Read("MoviesSettings.txt"), Written("new index"));
+    EXPECT_EQ(Read("MoviesSettings.txt"), Written(strIndex));
     EXPECT_EQ(Read("Radio.txt"), Written("new radio"));
-    EXPECT_EQ(Read("News.txt"), Written("news")) << "a category new on the server";
+    EXPECT_EQ(Read("News.txt"), Written("news")) << "a category that only the new index names";
     EXPECT_EQ(m_pDialog->GetDownloadCount(), 3);
     EXPECT_EQ(m_pDialog->GetProgress().value(), 3);
     EXPECT_EQ(m_server.RequestCount("/SearchSettings.txt"), 0) << "current lists stay";
@@ -193,6 +227,7 @@ TEST_F(UpdateDlgTest, InteractiveOutcomes)
         CTestHome home;
         Settings().SetListVersion("Radio.txt", "1.0");
         CTestHome::WriteFile(Res() / "Radio.txt", strOld);
+        CTestHome::WriteFile(Res() / "MoviesSettings.txt", Index({"Radio.txt"}));
         LocalHttpServer server;
         if (c.bServer) {
             server.Serve("/UpdateSettings.txt",
@@ -220,8 +255,6 @@ TEST_F(UpdateDlgTest, InteractiveWithOnlyANewerProgramHasNothingToDo)
     EXPECT_EQ(m_pDialog->GetDownloadCount(), 0);
 }
 
-// A failed list counts as ended; a NAME that is a path is fetched but never
-// written outside the working folder; the same file named twice is fetched twice.
 // The same list twice is fetched twice; a list the server does not have is a
 // failure; a NAME that is a path is refused without being fetched and is a
 // failure too. The lists that arrived are written; the user is told that the
@@ -237,8 +270,9 @@ TEST_F(UpdateDlgTest, FailedDownloadsAndUnsafeNames)
     Publish("");
     for (const std::string strFailing :
          {"Missing.txt", "../Escaped.txt", "/Escaped.txt", "a\\..\\..\\Escaped.txt"}) {
-        strManifest = "<UPDATE>" + Entry("CATEGORY", "2.0", "Radio.txt") + Entry("CATEGORY", "2.0", "Radio.txt") +
-                      Entry("CATEGORY", "2.0", strFailing) + "</UPDATE>";
+        strManifest = "<UPDATE>" + Entry("CATEGORY", "2.0", "Radio.txt") +
+                      Entry("CATEGORY", "2.0", "Radio.txt") + Entry("CATEGORY", "2.0", strFailing) +
+                      "</UPDATE>";
         for (const bool bFirstRun : {false, true}) {
             SCOPED_TRACE(strFailing + (bFirstRun ? " first run" : " asked"));
             m_messages.clear();
@@ -307,6 +341,82 @@ TEST_F(UpdateDlgTest, CancelWorksWhileTheServerIsSilent)
     dialog.DoModal();
     EXPECT_FALSE(bAnswered) << "the dialog waited for the server";
     EXPECT_TRUE(dialog.IsFailed());
+}
+
+// The updater writes lists and nothing else: a fixed list only under its own
+// entry kind, a category only when an index names it (here only the new index
+// does, so it waits for it), never the program's own files. Refused names are
+// never fetched, count as failed lists, and leave nothing in the folder.
+TEST_F(UpdateDlgTest, OnlyTheListsAnIndexNamesAreWritten)
+{
+    fs::remove(Res() / "MoviesSettings.txt");
+    fs::remove(Res() / "Radio.txt");
+    const std::string strIndex = Index({"Radio.txt", "UpdateSettings.txt", "Update.exe"});
+    m_server.Serve("/MoviesSettings.txt", strIndex);
+    m_server.Serve("/Radio.txt", "new radio");
+    const char* const kRefused[] = {"/evil.html", "/Update.exe", "/x.txt",
+                                    "/../x.txt",  "/Foo.txt",    "/Evil.txt"};
+    for (const char* pPath : kRefused)
+        m_server.Serve(pPath, "planted");
+    Publish(Entry("CATEGORY", "2.0", "evil.html") + Entry("CATEGORY", "2.0", "Update.exe") +
+            Entry("CATEGORY", "2.0", "../x.txt") + Entry("CATEGORY", "2.0", "Foo.txt") +
+            Entry("CATEGORY", "2.0", "Radio.txt") + Entry("CATEGORY", "2.0", "UpdateSettings.txt") +
+            Entry("SEARCH_SETTINGS", "2.0", "Evil.txt") +
+            Entry("MOVIES_SETTINGS", "2.0", "MoviesSettings.txt"));
+    Run(true);
+
+    EXPECT_EQ(FilesIn(Res()),
+              (std::set<std::string>{"MoviesSettings.txt", "Radio.txt", "ServerSettings.txt"}));
+    EXPECT_EQ(Read("MoviesSettings.txt"), Written(strIndex));
+    EXPECT_EQ(Read("Radio.txt"), Written("new radio"));
+    EXPECT_FALSE(fs::exists(m_home.Data() / "Kestova" / "x.txt"));
+    for (const char* pPath : kRefused)
+        EXPECT_EQ(m_server.RequestCount(pPath), 0) << pPath;
+    EXPECT_EQ(m_server.RequestCount("/UpdateSettings.txt"), 1) << "the manifest only";
+    EXPECT_EQ(m_pDialog->GetDownloadCount(), 2);
+    EXPECT_TRUE(m_pDialog->IsFailed()) << "refused lists count as failed";
+    EXPECT_EQ(m_nRestarts, 0);
+}
+
+// A category that only the new index would name is not fetched when the new
+// index does not arrive.
+TEST_F(UpdateDlgTest, ACategoryWaitingForAnIndexThatFailsIsNotFetched)
+{
+    m_server.Serve("/News.txt", "news");
+    Publish(Entry("CATEGORY", "2.0", "News.txt") + Entry("MOVIES_SETTINGS", "2.0", "MoviesSettings.txt"));
+    Run(true);
+    EXPECT_EQ(m_server.RequestCount("/MoviesSettings.txt"), 1);
+    EXPECT_EQ(m_server.RequestCount("/News.txt"), 0);
+    EXPECT_FALSE(fs::exists(Res() / "News.txt"));
+    EXPECT_TRUE(m_pDialog->IsFailed());
+}
+
+// A list that never ends, or that announces a length far past the cap, fails
+// at the cap: the first run ends with it counted as failed, the old list in
+// place, nothing half written, and the memory held for it bounded by the cap.
+TEST_F(UpdateDlgTest, AnEndlessListIsAFailedListWithBoundedMemory)
+{
+    constexpr uint64_t kCap = 16 * 1024 * 1024;
+    CEndlessBodies endless(m_server);
+    endless.Add("/Radio.txt", false, 4 * kCap);
+    endless.Add("/Slow.txt", true, 4 * kCap);
+    Publish(Entry("CATEGORY", "2.0", "Radio.txt") + Entry("CATEGORY", "2.0", "Slow.txt"));
+    const uint64_t uPeakBefore = PeakResidentBytes();
+    const auto start = std::chrono::steady_clock::now();
+    Run(true);
+
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_TRUE(m_pDialog->IsFailed());
+    EXPECT_EQ(m_nRestarts, 0);
+    EXPECT_EQ(Read("Radio.txt"), "old radio");
+    EXPECT_EQ(FilesIn(Res()),
+              (std::set<std::string>{"MoviesSettings.txt", "Radio.txt", "ServerSettings.txt"}));
+    const uint64_t uGrowth = PeakResidentBytes() - uPeakBefore;
+    RecordProperty("PeakGrowthBytes", std::to_string(uGrowth));
+    EXPECT_LT(uGrowth, 3 * kCap);
+    EXPECT_TRUE(ProcessEventsUntil([&] { return endless.Ended("/Radio.txt") == 1; }, 5000))
+        << "the client hung up";
+    EXPECT_LT(endless.Sent("/Radio.txt"), 2 * kCap);
 }
 
 } // namespace

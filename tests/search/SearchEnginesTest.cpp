@@ -2,6 +2,8 @@
 // fetched once and kept, the menu entries, and the list that ships in res/.
 #include "SearchEngines.h"
 
+#include "DownloadPool.h"
+#include "EndlessBodies.h"
 #include "EngineImage.h"
 #include "FileHandler.h"
 #include "ListFiles.h"
@@ -18,12 +20,11 @@
 #include "WorkingFolder.h"
 
 #include <QImageReader>
-#include <functional>
-#include <thread>
 #include <chrono>
-#include "DownloadPool.h"
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -199,12 +200,17 @@ TEST_F(SearchEnginesTest, ImageIsFetchedOnceAndThenTakenFromTheCache)
     EXPECT_EQ(server.RequestCount("/images/alpha.gif"), 1);
 }
 
+// A missing, empty or oversized picture (past the cap of any picture, or
+// without end) leaves no file.
 TEST_F(SearchEnginesTest, FailedImageFetchLeavesNoFile)
 {
     LocalHttpServer server;
     server.Serve("/empty.gif", "");
+    server.Serve("/large.gif", std::string(300 * 1024, 'g'));
+    CEndlessBodies endless(server);
+    endless.Add("/endless.gif", false, 64 * 1024 * 1024);
     ASSERT_GT(server.Start(), 0);
-    for (const std::string strPath : {"/missing.gif", "/empty.gif"}) {
+    for (const std::string strPath : {"/missing.gif", "/empty.gif", "/large.gif", "/endless.gif"}) {
         const std::string strUrl = server.Url(strPath);
         const CMyString strFile = Settings().GetIconFilePath(strUrl.c_str());
         EXPECT_EQ(FetchEngineImage(strUrl.c_str()), strFile) << strPath;

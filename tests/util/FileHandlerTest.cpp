@@ -351,7 +351,7 @@ TEST_F(FileHandlerTest, FileExistsForFilesAndFolders)
     EXPECT_FALSE(CFileHandler::FileExists(""));
 }
 
-TEST(MyBufferTest, GrowsInWholeStepsAndKeepsAZeroBehindTheData)
+TEST(MyBufferTest, DoublesItsCapacityAndKeepsAZeroBehindTheData)
 {
     constexpr uint32_t kStep = 1048576;
     struct Case
@@ -366,6 +366,9 @@ TEST(MyBufferTest, GrowsInWholeStepsAndKeepsAZeroBehindTheData)
         {{kStep - 10, 10}, 2 * kStep},
         {{10239, kStep}, 2 * kStep},
         {{3 * kStep}, 4 * kStep},
+        {{5 * kStep}, 8 * kStep},
+        {{2 * kStep, 2 * kStep}, 8 * kStep},
+        {{kStep, kStep, kStep}, 4 * kStep},
     };
     for (const Case& c : cases) {
         CMyBuffer buffer;
@@ -385,6 +388,35 @@ TEST(MyBufferTest, GrowsInWholeStepsAndKeepsAZeroBehindTheData)
     fresh.EnsureRoom(10);
     EXPECT_EQ(fresh.GetCapacity(), kStep);
     EXPECT_EQ(fresh.GetSize(), 0u);
+}
+
+// A download appends its body in small pieces: the data is copied a bounded
+// number of times over whatever its size (a fixed growth step copied a 64 MiB
+// body 64 times, 2 GiB in all), and each new block is twice the one before.
+TEST(MyBufferTest, AppendingManySmallPiecesCopiesLinearly)
+{
+    constexpr uint32_t kTotal = 16 * 1024 * 1024;
+    const std::string strPiece = Letters(1024);
+    CMyBuffer buffer;
+    std::vector<uint32_t> capacities;
+    uint64_t uCopied = 0; // the bytes each new block took over from the old one
+    for (uint32_t uSize = 0; uSize < kTotal; uSize += 1024) {
+        const uint32_t uBefore = buffer.GetCapacity();
+        buffer.Append(strPiece.data(), 1024);
+        if (buffer.GetCapacity() != uBefore) {
+            capacities.push_back(buffer.GetCapacity());
+            uCopied += uSize;
+        }
+    }
+    EXPECT_LT(uCopied, 2 * uint64_t{kTotal});
+    EXPECT_LE(capacities.size(), 6u) << testing::PrintToString(capacities);
+    bool bDoubles = true;
+    for (size_t i = 1; i < capacities.size(); ++i)
+        bDoubles = bDoubles && capacities[i] >= 2 * capacities[i - 1];
+    EXPECT_TRUE(bDoubles) << testing::PrintToString(capacities);
+    ASSERT_EQ(buffer.GetSize(), kTotal);
+    EXPECT_EQ(buffer.GetData()[kTotal], '\0');
+    EXPECT_EQ(std::string(buffer.GetData() + kTotal - 1024, 1024), strPiece);
 }
 
 TEST(MyBufferTest, CopiesAreDeepAndEmptyStaysEmpty)
