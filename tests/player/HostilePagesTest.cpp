@@ -11,7 +11,6 @@
 #include "../catalogue/CatalogueFiles.h"
 #include "../platform/MediaTestSupport.h"
 #include "../support/Descendants.h"
-#include "../support/ListFiles.h"
 #include "ColourConvert.h"
 #include "PlayerLayout.h"
 #include "ProgramDriver.h"
