@@ -1,8 +1,6 @@
 #include "BrowserChoice.h"
 
-#include "ArrayString.h"
 #include "Browser.h"
-#include "Process.h"
 
 namespace {
 
@@ -37,9 +35,5 @@ const CBrowserState& GetBrowserState()
 
 bool OpenInBrowser(const CMyString& strUrl)
 {
-    if (strUrl.IsEmpty())
-        return false;
-    CArrayString arguments;
-    arguments.Add(strUrl);
-    return StartDetached(GetBrowserState().m_strProgram, arguments);
+    return CBrowser::Open(strUrl, [] { return GetBrowserState().m_strProgram; });
 }

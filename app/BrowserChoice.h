@@ -17,6 +17,7 @@ struct CBrowserState
 void DetectDefaultBrowser();
 // The chosen browser; the first call chooses it.
 const CBrowserState& GetBrowserState();
-// Starts the browser program with the address as its only argument; false when
-// the address is empty or the program could not be started.
+// Starts the browser program with the address as its only argument; false,
+// starting nothing, when the address is no web address (CBrowser::Open), and
+// when the program could not be started.
 bool OpenInBrowser(const CMyString& strUrl);

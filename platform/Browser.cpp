@@ -1,7 +1,10 @@
 #include "Browser.h"
 
+#include "ArrayString.h"
 #include "Logging.h"
+#include "Process.h"
 #include "QtText.h"
+#include "WebAddress.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -76,4 +79,17 @@ CMyString CBrowser::QueryDesktopDefault(int nTimeoutMs)
         return {};
     const QString strOutput = QString::fromUtf8(process.readAllStandardOutput());
     return FromQString(strOutput.section(u'\n', 0, 0).trimmed());
+}
+
+// Neither xdg-open nor every browser takes "--" before the address (xdg-open
+// refuses it), so the address's own form is what keeps it from being an option.
+bool CBrowser::Open(const CMyString& strUrl, const std::function<CMyString()>& chooseProgram)
+{
+    if (!IsBrowserAddress(strUrl)) {
+        qCWarning(lcBrowser, "not a web address, not opened: \"%s\"", strUrl.GetText());
+        return false;
+    }
+    CArrayString arguments;
+    arguments.Add(strUrl);
+    return StartDetached(chooseProgram(), arguments);
 }

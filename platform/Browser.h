@@ -9,6 +9,8 @@
 
 #include "MyString.h"
 
+#include <functional>
+
 class CBrowser
 {
 public:
@@ -25,6 +27,13 @@ public:
     // The desktop's default browser, or empty when the desktop does not answer
     // within the time (or has no xdg-settings).
     static CMyString QueryDesktopDefault(int nTimeoutMs = kQueryTimeoutMs);
+    // Opens the address with the browser program that chooseProgram names,
+    // the address being the program's only argument. Only a browser address
+    // (WebAddress.h: http or https, so never one that reads as an option) is
+    // handed on: any other is logged, no program is chosen and nothing starts.
+    // False then, or when the program could not be started. Every page the
+    // program opens in a browser goes through here.
+    static bool Open(const CMyString& strUrl, const std::function<CMyString()>& chooseProgram);
 
     const CMyString& GetProgram() const { return m_strProgram; }
     bool IsFirefox() const { return m_bFirefox; }

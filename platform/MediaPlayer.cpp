@@ -343,11 +343,7 @@ void CMediaPlayer::put_stretchToFit(bool bStretch)
 
 bool CMediaPlayer::launchURL(const CMyString& strUrl)
 {
-    if (strUrl.IsEmpty())
-        return false;
-    CArrayString arguments;
-    arguments.Add(strUrl);
-    return StartDetached(CBrowser::Detect().GetProgram(), arguments);
+    return CBrowser::Open(strUrl, [] { return CBrowser::Detect().GetProgram(); });
 }
 
 void CMediaPlayer::put_volume(int nVolume)

@@ -4,6 +4,7 @@
 #include "ModulePath.h"
 #include "OpenGLSharing.h"
 #include "QtText.h"
+#include "WebAddress.h"
 #include "WebHostPage.h"
 #include "WebPage.h"
 
@@ -71,8 +72,8 @@ bool CWebView::CreatePage()
     m_pPage->SetFailureHandler([this] { ShowFailure(); });
     m_pWidget = m_pPage->GetWidget();
     m_pWidget->setGeometry(rect());
-    m_pWidget->show();
-    if (!m_strUrl.IsEmpty())
+    m_pWidget->setVisible(m_pNotice == nullptr);
+    if (IsWebPageAddress(m_strUrl))
         m_pPage->Navigate(ToQString(m_strUrl));
     return true;
 }
@@ -80,10 +81,23 @@ bool CWebView::CreatePage()
 void CWebView::Navigate(const CMyString& strUrl)
 {
     m_strUrl = strUrl;
-    if (m_pWidget == nullptr)
+    if (!IsWebPageAddress(strUrl)) {
+        // A list or a server named a local file, a script or another scheme's
+        // address: none of them is shown, and the last page stops playing.
+        qCWarning(lcWeb, "not a web page's address; the notice shows instead: \"%s\"", strUrl.GetText());
+        ShowNotice(kRefusedText);
+        if (m_pWidget != nullptr)
+            m_pPage->Navigate(QString::fromLatin1(kEmptyPage));
         return;
+    }
+    if (m_pWidget == nullptr) {
+        // The engine comes at the next paint, unless it could not be had.
+        m_pNotice = m_bTried ? kFailedText : nullptr;
+        update();
+        return;
+    }
     // The engine starts its page process again for a new address.
-    m_bFailed = false;
+    m_pNotice = nullptr;
     m_pWidget->show();
     m_pPage->Navigate(ToQString(strUrl));
 }
@@ -91,7 +105,12 @@ void CWebView::Navigate(const CMyString& strUrl)
 void CWebView::ShowFailure()
 {
     qCWarning(lcWeb) << "the web engine could not show the page";
-    m_bFailed = true;
+    ShowNotice(kFailedText);
+}
+
+void CWebView::ShowNotice(const char* pText)
+{
+    m_pNotice = pText;
     if (m_pWidget != nullptr)
         m_pWidget->hide();
     update();
@@ -105,11 +124,11 @@ bool CWebView::IsPageLoaded() const
 void CWebView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    if (m_bFailed) {
+    if (m_pNotice != nullptr) {
         painter.fillRect(rect(), palette().window());
         painter.setPen(palette().windowText().color());
         painter.drawText(rect().adjusted(10, 10, -10, -10), Qt::AlignCenter | Qt::TextWordWrap,
-                         QString::fromUtf8(kFailedText));
+                         QString::fromUtf8(m_pNotice));
         return;
     }
     painter.fillRect(rect(), Qt::white);
@@ -149,5 +168,6 @@ void CWebView::RetirePage()
     m_pPage = nullptr;
     m_bTried = false;
     m_bScheduled = false;
-    m_bFailed = false;
+    if (m_pNotice == kFailedText)
+        m_pNotice = nullptr;
 }

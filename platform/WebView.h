@@ -9,9 +9,11 @@
 // which ends the web host and all of the engine's processes with it; the page
 // comes back, at the last address, when the view is painted again. When the
 // engine cannot be had, or its process dies, the view shows a short notice in
-// its palette's colours instead, and the rest of the program goes on. As root
-// the engine's sandbox is turned off before the engine starts: the engine
-// refuses to run as root otherwise. Widgets are not copyable.
+// its palette's colours instead, and the rest of the program goes on; so it
+// does for an address that is no web page's (WebAddress.h), which it never
+// hands to the engine. As root the engine's sandbox is turned off before the
+// engine starts: the engine refuses to run as root otherwise. Widgets are not
+// copyable.
 #pragma once
 
 #include "WebControl.h"
@@ -34,9 +36,12 @@ public:
     // false when the engine cannot be had.
     bool CreatePage();
     bool HasPage() const { return m_pWidget != nullptr; }
-    // True while the notice shows instead of a page.
-    bool IsFailed() const { return m_bFailed; }
+    // True while a notice shows instead of a page.
+    bool IsFailed() const { return m_pNotice != nullptr; }
     static constexpr char kFailedText[] = "This page cannot be shown: the web engine did not start.";
+    static constexpr char kRefusedText[] = "This page cannot be shown: its address is not a web address.";
+    // Where a refused address leaves the page, so that nothing of the last one plays on.
+    static constexpr char kEmptyPage[] = "about:blank";
     // True once the last address has finished loading.
     bool IsPageLoaded() const;
     // The engine's page widget, or null.
@@ -53,6 +58,7 @@ protected:
 
 private:
     void ShowFailure();
+    void ShowNotice(const char* pText);
     void RetirePage();
 
     CWebPage* m_pPage = nullptr;
@@ -61,5 +67,6 @@ private:
     QTimer m_retireTimer;
     bool m_bTried = false;
     bool m_bScheduled = false;
-    bool m_bFailed = false;
+    // The notice that shows instead of a page (kFailedText, kRefusedText), or null.
+    const char* m_pNotice = nullptr;
 };

@@ -1,7 +1,9 @@
 #include "HomePage.h"
 
 #include "FileHandler.h"
+#include "MediaLogging.h"
 #include "MyXmlDom.h"
+#include "WebAddress.h"
 #include "WorkingFolder.h"
 
 CMyString FindHomePage(const CMyString& strServer)
@@ -11,7 +13,13 @@ CMyString FindHomePage(const CMyString& strServer)
     CMyString strIndex = GetResFolder();
     strIndex += kCatalogueIndexFile;
     const CMyString strFirstUrl = ReadFirstUrl(strIndex);
-    return strFirstUrl.IsEmpty() ? CMyString() : MakeHomePage(strServer, strFirstUrl);
+    if (strFirstUrl.IsEmpty())
+        return {};
+    const CMyString strPage = MakeHomePage(strServer, strFirstUrl);
+    if (strPage.IsEmpty())
+        qCWarning(lcWeb, "the catalogue's home page is no web page's address; none shows: \"%s\"",
+                  strFirstUrl.GetText());
+    return strPage;
 }
 
 CMyString ReadFirstUrl(const CMyString& strIndexFile)
@@ -28,10 +36,14 @@ CMyString ReadFirstUrl(const CMyString& strIndexFile)
 
 CMyString MakeHomePage(const CMyString& strServer, const CMyString& strFirstUrl)
 {
-    // An https address is an address too, not a path below the server.
-    if (strFirstUrl.FindNoCase("http://") >= 0 || strFirstUrl.FindNoCase("https://") >= 0)
-        return strFirstUrl;
-    CMyString strPage = strServer;
-    strPage.AppendPath(strFirstUrl.GetText());
+    // A text with a scheme is an address, and only a web address makes a page:
+    // "file:///x?http://" is a local file, whatever its query says.
+    CMyString strPage = strFirstUrl;
+    if (GetAddressScheme(strFirstUrl).IsEmpty()) {
+        strPage = strServer;
+        strPage.AppendPath(strFirstUrl.GetText());
+    }
+    if (!IsWebPageAddress(strPage) || GetAddressScheme(strPage) == "about")
+        return {};
     return strPage;
 }

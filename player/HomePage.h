@@ -15,7 +15,8 @@ CMyString FindHomePage(const CMyString& strServer);
 // The text of the root's FIRST_URL child in a scrambled index file; empty when
 // the file cannot be read or parsed or has no such child.
 CMyString ReadFirstUrl(const CMyString& strIndexFile);
-// The home page for a FIRST_URL text: a text holding "http://" or "https://"
-// (either case) as it stands, anything else joined to the server's base
-// address with a single separator.
+// The home page for a FIRST_URL text: an http or https address as it stands,
+// a text without a scheme joined to the server's base address with a single
+// separator; empty for any other scheme (file:, javascript:, data: ...) and
+// for a result that is no web page's address (IsWebPageAddress).
 CMyString MakeHomePage(const CMyString& strServer, const CMyString& strFirstUrl);

@@ -15,6 +15,7 @@
 #include "SkinInfo.h"
 #include "SkinMessages.h"
 #include "UpdateDlg.h"
+#include "WebAddress.h"
 #include "WorkingFolder.h"
 
 #include <QFontMetrics>
@@ -291,7 +292,7 @@ void CMyDlgBar::OnVersionNotice()
     if (m_enterKey.IsEnterDown())
         return;
     // The text comes from the server: only a web address is opened.
-    if (IsWebAddress(m_strNoticeText))
+    if (IsBrowserAddress(m_strNoticeText))
         PostToFrame(kOpenAddressCode, new CMyString(m_strNoticeText));
 }
 

@@ -22,8 +22,16 @@ bool IsAlphanumeric(unsigned char chByte)
 
 CMyString MakeQueryUrl(const CSearchEngine& engine, const CMyString& strText)
 {
-    if (engine.m_nId == CSearchEngine::kBuiltInId || IsAddress(strText))
+    if (engine.m_nId == CSearchEngine::kBuiltInId)
         return strText;
+    // The browser is handed only http and https addresses (WebAddress.h).
+    if (IsAddress(strText)) {
+        if (!StartsWithNoCase(strText, "www."))
+            return strText;
+        CMyString strUrl("http://");
+        strUrl += strText;
+        return strUrl;
+    }
     if (strText.IsEmpty())
         return engine.m_strEmptySearchUrl;
     const CMyString strEncoded = UrlEncode(strText);
@@ -73,18 +81,4 @@ CMyString UrlEncode(const CMyString& strText)
         }
     }
     return strEncoded;
-}
-
-bool IsWebAddress(const CMyString& strText)
-{
-    const bool bHttp = StartsWithNoCase(strText, "http://") && strText.GetLength() > 7;
-    const bool bHttps = StartsWithNoCase(strText, "https://") && strText.GetLength() > 8;
-    if (!bHttp && !bHttps)
-        return false;
-    // White space and control bytes have no place in an address.
-    for (uint32_t i = 0; i < strText.GetLength(); ++i) {
-        if (static_cast<unsigned char>(strText.GetAt(i)) <= ' ' || strText.GetAt(i) == '\x7f')
-            return false;
-    }
-    return true;
 }

@@ -8,10 +8,11 @@
 class CSearchEngine;
 
 // The address to open for the text with the engine: the text itself for the
-// built-in engine (id 100) and for a text that IsAddress; the engine's empty
-// search address for an empty text; otherwise the prefix with every
-// placeholder replaced by UrlEncode(text), or just the encoded text when the
-// engine has no prefix. May be empty: then nothing is to be sent.
+// built-in engine (id 100) and for a text that IsAddress, with "http://" before
+// one that begins with "www."; the engine's empty search address for an empty
+// text; otherwise the prefix with every placeholder replaced by
+// UrlEncode(text), or just the encoded text when the engine has no prefix. May
+// be empty: then nothing is to be sent.
 CMyString MakeQueryUrl(const CSearchEngine& engine, const CMyString& strText);
 
 // A text is taken for an address when it is not empty, holds no space and
@@ -27,7 +28,3 @@ void CutToSiteRoot(CMyString& strUrl);
 // Letters and digits stay, a space becomes "+", every other byte becomes "%"
 // and two upper-case hexadecimal digits.
 CMyString UrlEncode(const CMyString& strText);
-
-// Whether the text is an http or https address without white space or control
-// bytes: the only kind of address the update notice may open.
-bool IsWebAddress(const CMyString& strText);

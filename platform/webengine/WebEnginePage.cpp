@@ -1,6 +1,8 @@
-// The web engine module: a web page without a context menu, made for CWebView
-// (WebPage.h) when the program first shows a page.
+// The web engine module: a web page without a context menu that keeps the
+// rules of CSafeWebPage, made for CWebView (WebPage.h) when the program first
+// shows a page.
 #include "../WebPage.h"
+#include "SafeWebPage.h"
 
 #include <QUrl>
 #include <QWebEnginePage>
@@ -13,6 +15,7 @@ class CWebEnginePage final : public QWebEngineView, public CWebPage
 public:
     explicit CWebEnginePage(QWidget* pParent) : QWebEngineView(pParent)
     {
+        setPage(new CSafeWebPage(this));
         setContextMenuPolicy(Qt::NoContextMenu);
         connect(this, &QWebEngineView::loadStarted, this, [this] { m_bLoaded = false; });
         connect(this, &QWebEngineView::loadFinished, this, [this](bool bOk) { m_bLoaded = bOk; });

@@ -2,6 +2,7 @@
 
 #include "../WebHostProtocol.h"
 #include "EmbeddedKeyboard.h"
+#include "SafeWebPage.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -14,6 +15,7 @@
 
 CWebHost::CWebHost(quintptr uWindowId, int nWidth, int nHeight) : m_pView(new QWebEngineView)
 {
+    m_pView->setPage(new CSafeWebPage(m_pView));
     m_pView->setContextMenuPolicy(Qt::NoContextMenu);
     // The keyboard stays with the program until the page is clicked.
     m_pView->setAttribute(Qt::WA_ShowWithoutActivating);

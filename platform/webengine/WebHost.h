@@ -2,10 +2,10 @@
 // own that live as long as it does, so the program keeps it in this separate
 // small program, which it ends when no page has been seen for a while: the
 // page draws into a window of the program's (given by its X11 id) and takes
-// its orders from standard input (WebHostProtocol.h). The page has no
-// context menu and, as everywhere in the program's player, the right mouse
-// button does nothing on it. When standard input closes, the host quits. Not
-// copyable.
+// its orders from standard input (WebHostProtocol.h). The page keeps the rules
+// of CSafeWebPage whatever it is ordered to show; it has no context menu and,
+// as everywhere in the program's player, the right mouse button does nothing
+// on it. When standard input closes, the host quits. Not copyable.
 #pragma once
 
 #include <QByteArray>

@@ -1,12 +1,11 @@
 #include "BrowserChoice.h"
 
+#include "../support/CoreApp.h"
 #include "../support/TestHome.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QThread>
-#include "../support/CoreApp.h"
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -15,10 +14,7 @@ namespace {
 class BrowserChoiceTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        EnsureCoreApplication();
-    }
+    static void SetUpTestSuite() { EnsureCoreApplication(); }
 
     void SetUp() override
     {
@@ -60,6 +56,43 @@ TEST_F(BrowserChoiceTest, APageOpensInTheChosenBrowserWithItsAddressAsTheOnlyArg
     while (!std::filesystem::exists(output) && !giveUp.hasExpired())
         QThread::msleep(10);
     EXPECT_EQ(CTestHome::ReadFile(output), "1:http://server/InstallPage.htm?a=1&b=2\n");
+}
+
+// Only an http or https address reaches the browser: anything else, an
+// option above all, is refused and starts nothing, whichever browser is chosen.
+TEST_F(BrowserChoiceTest, AnAddressThatIsNoWebAddressStartsNoBrowser)
+{
+    const std::filesystem::path record = m_home.Root() / "started";
+    for (const char* pName : {"firefox", "xdg-open"})
+        CTestHome::WriteScript(m_home.Bin() / pName, "echo \"$0 $*\" >> '" + record.string() + "'\n");
+    const char* const addresses[] = {
+        "--kiosk=file:///etc/passwd",
+        "-x",
+        "-new-instance",
+        "file:///etc/passwd",
+        "smb://127.0.0.1/share",
+        "javascript:alert(1)",
+        "www.example.org",
+        "http://",
+        "https://127.0.0.1/a b",
+        "http://127.0.0.1/\n--kiosk",
+        " http://127.0.0.1/",
+    };
+    for (const char* pBrowser : {"firefox", "xdg-open"}) {
+        ::setenv("BROWSER", (m_home.Bin() / pBrowser).c_str(), 1);
+        DetectDefaultBrowser();
+        for (const char* pAddress : addresses)
+            EXPECT_FALSE(OpenInBrowser(pAddress)) << pBrowser << " " << pAddress;
+    }
+    // A web address after them does start the browser, so the record would have
+    // caught the others.
+    ASSERT_TRUE(OpenInBrowser("HTTPS://127.0.0.1/page"));
+    const QDeadlineTimer giveUp(30000);
+    while (!std::filesystem::exists(record) && !giveUp.hasExpired())
+        QThread::msleep(10);
+    QThread::msleep(200);
+    EXPECT_EQ(CTestHome::ReadFile(record),
+              (m_home.Bin() / "xdg-open").string() + " HTTPS://127.0.0.1/page\n");
 }
 
 } // namespace

@@ -5,15 +5,23 @@
 #include "WebView.h"
 
 #include "../support/Descendants.h"
+#include "../support/HostilePages.h"
 #include "../support/TestHome.h"
+#include "MediaLogging.h"
 #include "MediaServer.h"
 #include "MediaTestSupport.h"
+#include "ModulePath.h"
+#include "OpenGLSharing.h"
+#include "WebHostProtocol.h"
+#include "WebPage.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
 #include <QProcess>
 #include <QScreen>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -86,6 +94,8 @@ std::vector<pid_t> WebEngineProcesses()
 class WebViewTest : public CQtTest
 {
 protected:
+    WebViewTest() { m_server.Server().Serve("/ask.html", hostile::AskingPage(), "text/html"); }
+
     static bool ShowsPage(const QWidget& view, QPoint at)
     {
         return ProcessEventsUntil([&] {
@@ -217,6 +227,125 @@ TEST_F(WebViewTest, KeysGoToWhereTheUserLastClicked)
     ASSERT_TRUE(Type("d"));
     EXPECT_TRUE(ProcessEventsUntil([&] { return pBox->text() == "abcd"; })) << pBox->text().toStdString();
     EXPECT_EQ(m_server.RequestCount("/typed/xyzd"), 0);
+}
+
+// Addresses that are no web page's (a local file that would read a secret
+// file and send it on, a data page, a script, another scheme) leave the notice
+// in the view and run nothing; a web address after them shows its page.
+TEST_F(WebViewTest, AnAddressThatIsNoWebPagesShowsTheNoticeAndRunsNothing)
+{
+    const std::filesystem::path page = hostile::WriteReadingPage(m_home.Root(), m_server.Server());
+    const std::string addresses[] = {
+        "file://" + page.string(),
+        page.string(),
+        "data:text/html,%3Cscript%3Enew Image().src='" + m_server.Url("/data-ran") + "'%3C/script%3E",
+        "javascript:location='" + m_server.Url("/script-ran") + "'",
+        "smb://127.0.0.1/share",
+    };
+    QWidget window;
+    window.resize(400, 300);
+    CWebView view(&window);
+    view.setGeometry(0, 0, 400, 300);
+    QPalette palette = view.palette();
+    palette.setColor(QPalette::Window, QColor(60, 70, 200));
+    view.setPalette(palette);
+    window.show();
+    for (const std::string& strAddress : addresses) {
+        SCOPED_TRACE(strAddress);
+        view.Navigate(m_server.Url("/page.html").c_str());
+        ASSERT_TRUE(ShowsPage(view, QPoint(200, 150)));
+        view.Navigate(strAddress.c_str());
+        EXPECT_TRUE(view.IsFailed());
+        EXPECT_TRUE(
+            ProcessEventsUntil([&] { return IsColour(ScreenPixel(view, QPoint(5, 5)), 60, 70, 200); }));
+    }
+    view.Navigate(m_server.Url("/page.html").c_str());
+    EXPECT_TRUE(ShowsPage(view, QPoint(200, 150)));
+    EXPECT_FALSE(hostile::ReadingPageRan(m_server.Server()));
+    EXPECT_EQ(m_server.RequestCount("/data-ran"), 0);
+    EXPECT_EQ(m_server.RequestCount("/script-ran"), 0);
+}
+
+// A page that asks for the position, notifications, the camera and the
+// microphone is told no, and no question waits for an answer.
+TEST_F(WebViewTest, APageIsDeniedEveryPermissionItAsksFor)
+{
+    QWidget window;
+    window.resize(400, 300);
+    CWebView view(&window);
+    view.setGeometry(0, 0, 400, 300);
+    view.Navigate(m_server.Url("/ask.html").c_str());
+    window.show();
+    const auto answered = [&](const char* pWhat) {
+        for (const char* pAnswer : {"granted", "denied", "default", "error", "error-NotFoundError",
+                                    "error-NotReadableError", "error-AbortError"}) {
+            if (m_server.RequestCount(std::string("/perm/") + pWhat + "/" + pAnswer) > 0)
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(ProcessEventsUntil([&] { return m_server.RequestCount("/perm/geolocation/denied") == 1; }));
+    EXPECT_TRUE(ProcessEventsUntil([&] { return m_server.RequestCount("/perm/notifications/denied") == 1; }));
+    EXPECT_TRUE(ProcessEventsUntil([&] { return answered("camera"); }));
+    EXPECT_EQ(m_server.RequestCount("/perm/camera/granted"), 0);
+    EXPECT_EQ(m_server.RequestCount("/perm/geolocation/granted"), 0);
+    EXPECT_EQ(m_server.RequestCount("/perm/notifications/granted"), 0);
+}
+
+// The web host itself, ordered straight to a local page (as a program that
+// did not check its addresses would), does not show it: the page never runs.
+TEST_F(WebViewTest, TheWebHostRefusesALocalPageItIsOrderedTo)
+{
+    const std::filesystem::path page = hostile::WriteReadingPage(m_home.Root(), m_server.Server());
+    QWidget window;
+    window.resize(400, 300);
+    window.show();
+    QString strHost;
+    for (const QString& strCandidate : ProgramFileCandidates(WebHost::kProgramName)) {
+        if (strHost.isEmpty() && QFileInfo(strCandidate).isExecutable())
+            strHost = strCandidate;
+    }
+    ASSERT_FALSE(strHost.isEmpty());
+    QProcess host;
+    host.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    host.start(strHost, {QString::number(window.winId()), "400", "300"});
+    ASSERT_TRUE(host.waitForStarted());
+    QByteArray said;
+    ASSERT_TRUE(ProcessEventsUntil([&] {
+        said += host.readAllStandardOutput();
+        return said.contains(WebHost::kShown);
+    }));
+    host.write(QByteArray(WebHost::kNavigate) + ' ' + QUrl::fromLocalFile(page.c_str()).toEncoded() + '\n');
+    EXPECT_FALSE(ProcessEventsUntil([&] { return hostile::ReadingPageRan(m_server.Server()); }, 6000));
+    host.write(QByteArray(WebHost::kNavigate) + ' ' + m_server.Url("/page.html").c_str() + '\n');
+    EXPECT_TRUE(ProcessEventsUntil([&] { return m_server.RequestCount("/page.html") == 1; }));
+    host.closeWriteChannel();
+    EXPECT_TRUE(host.waitForFinished(10000));
+    EXPECT_FALSE(hostile::ReadingPageRan(m_server.Server()));
+}
+
+// The web engine's module, which shows pages where there is no X11, keeps the
+// same rules: a local page it is handed never runs, and a page asking for
+// permissions is told no.
+TEST_F(WebViewTest, TheModulesPageRefusesLocalPagesAndDeniesPermissions)
+{
+    const std::filesystem::path page = hostile::WriteReadingPage(m_home.Root(), m_server.Server());
+    ASSERT_TRUE(ShareOpenGLContexts());
+    auto create = reinterpret_cast<CreateWebPageFunction>(
+        ResolveModuleEntry(kWebPageModuleName, kCreateWebPageSymbol, lcWeb()));
+    ASSERT_NE(create, nullptr);
+    QWidget window;
+    window.resize(400, 300);
+    CWebPage* pPage = create(&window);
+    ASSERT_NE(pPage, nullptr);
+    pPage->GetWidget()->setGeometry(0, 0, 400, 300);
+    window.show();
+    pPage->Navigate(QUrl::fromLocalFile(page.c_str()).toString());
+    EXPECT_FALSE(ProcessEventsUntil([&] { return hostile::ReadingPageRan(m_server.Server()); }, 6000));
+    pPage->Navigate(QString::fromStdString(m_server.Url("/ask.html")));
+    EXPECT_TRUE(ProcessEventsUntil([&] { return m_server.RequestCount("/perm/geolocation/denied") == 1; }));
+    EXPECT_TRUE(ProcessEventsUntil([&] { return m_server.RequestCount("/perm/notifications/denied") == 1; }));
+    EXPECT_FALSE(hostile::ReadingPageRan(m_server.Server()));
 }
 
 } // namespace

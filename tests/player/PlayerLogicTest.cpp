@@ -125,6 +125,40 @@ TEST(HomePage, AnAddressStandsAsItIsAndAPathIsJoinedToTheServer)
         EXPECT_EQ(MakeHomePage(strServer, page.pFirstUrl), page.pHomePage) << page.pFirstUrl;
 }
 
+// Only an http or https address stands as it is, whatever its text holds
+// further on; a text with any other scheme gives no home page at all, and only
+// a text without a scheme is a path on the server.
+TEST(HomePage, AnAddressOfAnotherSchemeGivesNoHomePage)
+{
+    const CMyString strServer = "http://127.0.0.1:8080/kestova/";
+    const struct
+    {
+        const char* pFirstUrl;
+        const char* pHomePage;
+    } cases[] = {
+        {"file:///x?http://", ""},
+        {"file://localhost/root/Kestova/res/evil.html?http://127.0.0.1/", ""},
+        {"FILE:///x#https://127.0.0.1/", ""},
+        {"javascript:alert('http://127.0.0.1/')", ""},
+        {"data:text/html,<a href=http://127.0.0.1/>", ""},
+        {"smb://127.0.0.1/share/http://", ""},
+        {"ftp://127.0.0.1/home.html", ""},
+        {"about:blank", ""},
+        {"http:home.html", ""},
+        {"https:///home.html", ""},
+        {"http://127.0.0.1:9/a\nb.html", ""},
+        {"HTTPS://127.0.0.1:9/Home.html", "HTTPS://127.0.0.1:9/Home.html"},
+        {"hTtP://127.0.0.1:9/home.html?next=file:///x", "hTtP://127.0.0.1:9/home.html?next=file:///x"},
+        // A colon after a slash is no scheme's: the text is a path.
+        {"pages/http://127.0.0.1/", "http://127.0.0.1:8080/kestova/pages/http://127.0.0.1/"},
+        {"./file:home.html", "http://127.0.0.1:8080/kestova/./file:home.html"},
+    };
+    for (const auto& page : cases)
+        EXPECT_EQ(MakeHomePage(strServer, page.pFirstUrl), page.pHomePage) << page.pFirstUrl;
+    // A path joined to a server that is no web address is no home page either.
+    EXPECT_EQ(MakeHomePage("file:///srv/", "home.html"), "");
+}
+
 TEST(HomePage, ComesFromTheChosenServerAndTheCatalogueIndex)
 {
     CTestHome home;

@@ -17,6 +17,7 @@
 #include "SkinInfo.h"
 #include "SkinTestSupport.h"
 #include "TestHome.h"
+#include "WebAddress.h"
 #include "WorkingFolder.h"
 
 #include <QImageReader>
@@ -296,9 +297,9 @@ TEST_F(ShippedSearchList, EveryEngineSearchesOverHttpsAndShowsItsShippedPicture)
         ++nEngines;
         SCOPED_TRACE(engine.m_strCaption.GetText());
         EXPECT_FALSE(engine.m_strCaption.IsEmpty());
-        EXPECT_TRUE(IsWebAddress(engine.m_strEmptySearchUrl));
+        EXPECT_TRUE(IsBrowserAddress(engine.m_strEmptySearchUrl));
         const CMyString strQuery = MakeQueryUrl(engine, "two words");
-        EXPECT_TRUE(IsWebAddress(strQuery)) << strQuery.GetText();
+        EXPECT_TRUE(IsBrowserAddress(strQuery)) << strQuery.GetText();
         EXPECT_GE(strQuery.Find("two+words"), 0) << strQuery.GetText();
         QImageReader reader(CFileHandler::ToSystemPath(engine.m_strImage).c_str());
         EXPECT_EQ(reader.size(), QSize(16, 16)) << engine.m_strImage.GetText();
