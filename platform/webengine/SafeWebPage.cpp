@@ -59,12 +59,24 @@ void CSafeWebPage::RefuseRequests()
     });
 }
 
-bool CSafeWebPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool)
+bool CSafeWebPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool bMainFrame)
 {
-    if (IsWebPageAddress(url.toEncoded().constData()))
+    if (IsWebPageAddress(url.toEncoded().constData()) || (!bMainFrame && IsPagesOwnFrame(url)))
         return true;
     qCInfo(lcPage) << "not a web page's address, not shown:" << url.scheme();
     return false;
+}
+
+// A frame whose content the page made itself: an inline document, or a blob
+// of a web page's own origin. Neither can reach anything the page could not.
+bool CSafeWebPage::IsPagesOwnFrame(const QUrl& url)
+{
+    if (url.scheme() == QLatin1String("about"))
+        return url.path() == QLatin1String("srcdoc");
+    if (url.scheme() != QLatin1String("blob"))
+        return false;
+    const QString strOrigin = url.path().section(u'/', 0, 2);
+    return IsWebPageAddress(strOrigin.toUtf8().constData()) && strOrigin.startsWith(u'h');
 }
 
 // A page's new window (a link with a target, a script's window.open) opens nothing.

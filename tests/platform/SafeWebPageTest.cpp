@@ -40,6 +40,7 @@ protected:
     SafeWebPageTest()
     {
         m_server.Serve("/choose.html", ChoosingPage(), "text/html");
+        m_server.Serve("/frames.html", FramingPage(), "text/html");
         m_server.Start();
         EXPECT_TRUE(ShareOpenGLContexts());
     }
@@ -49,6 +50,22 @@ protected:
     {
         return "<html><body style='margin:0'><input type='file' style='width:100%;height:100%' "
                "onchange=\"fetch('/chosen/' + this.files.length)\"></body></html>";
+    }
+
+    // Three frames: an inline document and a blob of the page's own, which
+    // each ask for /framed/<kind>, and a local file, which would ask for /framed/file.
+    std::string FramingPage() const
+    {
+        const std::string strLocal = (m_home.Root() / "framed.html").string();
+        return "<html><body><iframe srcdoc=\"<script>fetch('/framed/srcdoc')</script>\"></iframe>"
+               "<iframe id='blob'></iframe><iframe src='file://" +
+               strLocal +
+               "'></iframe><script>"
+               "const text = '<script>fetch(\"" +
+               m_server.Url("/framed/blob") +
+               "\")</' + 'script>';"
+               "document.getElementById('blob').src = URL.createObjectURL("
+               "new Blob([text], {type: 'text/html'}));</script></body></html>";
     }
 
     CTestHome m_home;
@@ -67,6 +84,23 @@ TEST_F(SafeWebPageTest, ALocalPageReadsNoLocalFile)
     EXPECT_TRUE(ProcessEventsUntil([&] { return view.title() == "unread 2"; })) << view.title().toStdString();
     ProcessEventsUntil([] { return false; }, 500);
     EXPECT_EQ(m_server.RequestCount("/leak"), 0);
+}
+
+// Pages build frames of their own; a frame of a local file stays empty.
+TEST_F(SafeWebPageTest, FramesThePageMadeItselfLoadAndLocalFramesDoNot)
+{
+    CTestHome::WriteFile(m_home.Root() / "framed.html",
+                         "<script>fetch('" + m_server.Url("/framed/file") + "')</script>");
+    QWebEngineView view;
+    view.setPage(new CSafeWebPage(&view));
+    view.resize(400, 300);
+    view.show();
+    view.setUrl(QUrl(QString::fromStdString(m_server.Url("/frames.html"))));
+    EXPECT_TRUE(ProcessEventsUntil([&] {
+        return m_server.RequestCount("/framed/srcdoc") == 1 && m_server.RequestCount("/framed/blob") == 1;
+    }));
+    ProcessEventsUntil([] { return false; }, 500);
+    EXPECT_EQ(m_server.RequestCount("/framed/file"), 0);
 }
 
 // The engine would otherwise open a file dialog of its own for the page.
