@@ -289,8 +289,12 @@ void CMediaPlayer::stop()
     m_bNoEngine = false;
     m_bRefused = false;
     put_fullScreen(false);
-    if (m_pEngine != nullptr)
+    // An engine that works says it stopped; without one, the view still has
+    // to hear that the error of the last play is gone.
+    if (m_pEngine != nullptr && m_pEngine->IsReady())
         m_pEngine->Stop();
+    else
+        NotifyChanged();
 }
 
 void CMediaPlayer::close()
