@@ -209,6 +209,9 @@ void CMediaPlayer::OnEngineChanged()
 {
     const int nState = m_pEngine->GetState().GetPlayState();
     if (nState == kPlaying) {
+        // The play clock runs from the start of a play, not from the end of a wait for the network.
+        if (!m_bHeard || m_bReconnecting)
+            m_sincePlaying.start();
         if (m_bReconnecting)
             qCInfo(lcMedia, "the stream is back after %lld ms",
                    static_cast<long long>(m_sinceDrop.elapsed()));
@@ -222,26 +225,46 @@ void CMediaPlayer::OnEngineChanged()
 
 void CMediaPlayer::ScheduleReconnect()
 {
-    if (!m_bReconnecting) {
-        qCInfo(lcMedia, "the stream stopped on its own (%s): reconnecting", get_status().GetText());
-        m_bReconnecting = true;
-        m_reconnectPlan.Start();
-        m_sinceDrop.start();
-    }
+    if (!m_bReconnecting && !StartReconnecting())
+        return;
     const int64_t nDelay = m_reconnectPlan.NextDelayMs(m_sinceDrop.elapsed());
     if (nDelay < 0) {
         qCInfo(lcMedia, "the stream did not come back: reconnecting given up");
         m_bReconnecting = false;
         m_bHeard = false;
+        m_reconnectPlan.Reset();
         return;
     }
     m_reconnectTimer.start(static_cast<int>(nDelay));
+}
+
+bool CMediaPlayer::StartReconnecting()
+{
+    const long long nPlayed = m_sincePlaying.elapsed();
+    switch (m_reconnectPlan.OnDrop(nPlayed, m_pEngine->GetState().HasStreamEnded())) {
+    case CReconnectPlan::Drop::kFinished:
+        qCInfo(lcMedia, "the stream ended after %lld ms of play, as it did before: it has finished", nPlayed);
+        m_bHeard = false;
+        m_bFinished = true;
+        return false;
+    case CReconnectPlan::Drop::kFresh:
+        qCInfo(lcMedia, "the stream stopped on its own (%s): reconnecting", get_status().GetText());
+        m_sinceDrop.start();
+        break;
+    case CReconnectPlan::Drop::kGoingOn:
+        qCInfo(lcMedia, "the stream stopped again after %lld ms of play: reconnecting goes on", nPlayed);
+        break;
+    }
+    m_bReconnecting = true;
+    return true;
 }
 
 void CMediaPlayer::CancelReconnect()
 {
     m_reconnectTimer.stop();
     m_bReconnecting = false;
+    m_bFinished = false;
+    m_reconnectPlan.Reset();
 }
 
 bool CMediaPlayer::IsActive() const
@@ -266,8 +289,12 @@ void CMediaPlayer::stop()
     m_bNoEngine = false;
     m_bRefused = false;
     put_fullScreen(false);
-    if (m_pEngine != nullptr)
+    // An engine that works says it stopped; without one, the view still has
+    // to hear that the error of the last play is gone.
+    if (m_pEngine != nullptr && m_pEngine->IsReady())
         m_pEngine->Stop();
+    else
+        NotifyChanged();
 }
 
 void CMediaPlayer::close()
@@ -280,6 +307,8 @@ int CMediaPlayer::get_playState() const
 {
     if (m_bReconnecting)
         return kReconnecting;
+    if (m_bFinished)
+        return kMediaEnded;
     if (m_bNoEngine || m_bRefused)
         return kError;
     return m_pEngine != nullptr ? m_pEngine->GetState().GetPlayState() : kUndefined;
@@ -308,6 +337,8 @@ CMyString CMediaPlayer::get_status() const
     }
     if (m_bNoEngine)
         return kNoEngineText;
+    if (m_bFinished)
+        return "Finished";
     return m_pEngine != nullptr ? m_pEngine->GetState().GetStatus() : CMyString();
 }
 

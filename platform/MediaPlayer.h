@@ -15,7 +15,8 @@
 // network dropped, the stream stalled past the engine's time-out) is opened
 // again by itself, on the back-off of CReconnectPlan, with the status
 // "Reconnecting (n)..." meanwhile; put_URL, play, stop and close end the
-// attempts at once. An address that never played shows its error as it is.
+// attempts at once. An address that never played shows its error as it is,
+// and one that keeps ending cleanly after a short play has finished.
 //
 // Every address passes the stream gate (CStreamAddress) on its way to the
 // engine, whether the user, a preset, the desktop's controls or a reconnect
@@ -96,6 +97,9 @@ private:
     void LoadEngineInBackground();
     void OnEngineChanged();
     void ScheduleReconnect();
+    // The stream that played has stopped on its own: false when it has
+    // rather finished.
+    bool StartReconnecting();
     void CancelReconnect();
 
     std::unique_ptr<CMediaEngine> m_pEngine;
@@ -116,7 +120,10 @@ private:
     bool m_bNoEngine = false;
     // The stream gate refused the last address asked for.
     bool m_bRefused = false;
+    // The stream kept ending after a short play: it has finished.
+    bool m_bFinished = false;
     CReconnectPlan m_reconnectPlan;
     QElapsedTimer m_sinceDrop;
+    QElapsedTimer m_sincePlaying;
     QTimer m_reconnectTimer;
 };

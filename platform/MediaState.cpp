@@ -7,6 +7,7 @@ void CMediaState::OnOpening()
     m_nPlayState = CMediaControl::kConnecting;
     m_bLive = false;
     m_bStarted = false;
+    m_bEnded = false;
     m_nBufferPercent = 0;
     m_strTitle.Empty();
     m_strCause.Empty();
@@ -58,6 +59,7 @@ void CMediaState::OnEngineMessage(const char* pText)
 
 void CMediaState::OnEnded(EndReason reason, const CMyString& strError)
 {
+    m_bEnded = reason == EndReason::kEndOfStream;
     switch (reason) {
     case EndReason::kPlaylist:
         m_nPlayState = CMediaControl::kConnecting;

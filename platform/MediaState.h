@@ -42,6 +42,8 @@ public:
     void OnStopped();
 
     int GetPlayState() const { return m_nPlayState; }
+    // The error is that a live stream came to its end, cleanly.
+    bool HasStreamEnded() const { return m_nPlayState == CMediaControl::kError && m_bEnded; }
     CMyString GetStatus() const;
     // The station's title for what plays now, as shown; empty for none.
     const CMyString& GetTitle() const { return m_strTitle; }
@@ -50,6 +52,7 @@ private:
     int m_nPlayState = CMediaControl::kUndefined;
     bool m_bLive = false;
     bool m_bStarted = false;
+    bool m_bEnded = false;
     int m_nBufferPercent = 0;
     CMyString m_strTitle;
     CMyString m_strCause;

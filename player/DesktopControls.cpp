@@ -39,7 +39,10 @@ void CDesktopControls::Refresh()
 
 bool CDesktopControls::IsPlaying() const
 {
+    // A web station's page plays as much as a stream does: Play/Pause stops it.
     const CRavelinView* pView = m_frame.GetView();
+    if (pView != nullptr && pView->IsShowingWebStation())
+        return true;
     const CMediaControl* pPlayer = pView != nullptr ? pView->GetMediaPlayer() : nullptr;
     if (pPlayer == nullptr)
         return false;

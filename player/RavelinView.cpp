@@ -174,6 +174,7 @@ void CRavelinView::Play()
     if (m_station.IsWeb()) {
         if (m_pWebBrowser != nullptr)
             m_pWebBrowser->Navigate(strAddress);
+        SetWebStationShown(m_pWebBrowser != nullptr);
     } else if (m_pMediaPlayer != nullptr) {
         m_pMediaPlayer->put_URL(strAddress);
         m_pMediaPlayer->play();
@@ -197,6 +198,7 @@ void CRavelinView::PrepareForWeb()
 
 void CRavelinView::PrepareForMedia()
 {
+    SetWebStationShown(false);
     // The page would cover the player: it goes home, out of sight.
     if (m_pWebBrowser != nullptr) {
         SendBrowserHome();
@@ -216,6 +218,16 @@ void CRavelinView::Stop()
         m_pMediaPlayer->close();
     }
     SendBrowserHome();
+    SetWebStationShown(false);
+}
+
+void CRavelinView::SetWebStationShown(bool bShown)
+{
+    if (bShown == m_bWebStationShown)
+        return;
+    m_bWebStationShown = bShown;
+    if (m_shown)
+        m_shown();
 }
 
 void CRavelinView::SetFullScreen()

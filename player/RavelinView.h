@@ -74,6 +74,9 @@ public:
     void SetShownHandler(std::function<void()> handler) { m_shown = std::move(handler); }
 
     const CCurrentStation& GetStation() const { return m_station; }
+    // A web station's page is shown, from its play until Stop or a stream's
+    // play: the page plays, as a stream does.
+    bool IsShowingWebStation() const { return m_bWebStationShown; }
     const CMyString& GetHomePage() const { return m_strHomePage; }
     QRect GetPlayerArea() const { return m_playerArea; }
     bool IsPlayerPresent() const { return m_bPlayerPresent; }
@@ -100,6 +103,8 @@ private:
     void PlaceBrowser();
     void PrepareForWeb();
     void PrepareForMedia();
+    // Notes whether a web station's page shows, telling the shown handler of a change.
+    void SetWebStationShown(bool bShown);
     static bool IsRightClick(QEvent* pEvent);
 
     CRavelinDoc* m_pDocument;
@@ -116,4 +121,5 @@ private:
     CStatusLine m_statusLine;
     CMyString m_strHomePage;
     std::function<void()> m_shown;
+    bool m_bWebStationShown = false;
 };

@@ -28,6 +28,11 @@ public:
     // The buttons of a type, left to right: bit 4 gives Yes and No, else bit 1
     // gives OK and Cancel, else OK alone.
     static std::vector<int> ButtonsForType(unsigned uType);
+    // The button that has the focus as the box opens (Yes or OK), and the
+    // answer of Escape (No, Cancel, or OK when it is alone): the first and the
+    // last of the type's buttons.
+    static int DefaultForType(unsigned uType) { return ButtonsForType(uType).front(); }
+    static int EscapeForType(unsigned uType) { return ButtonsForType(uType).back(); }
     // The outer size the box asks for its text.
     static QSize WindowSizeForText(QSize text, int nOkHeight);
     static QSize ClientSizeForText(QSize text, int nOkHeight);

@@ -66,6 +66,9 @@ void CMyMessageBox::SetUpButton(CMyOwnButton& button, const char* pCaption, int 
     button.SetGradientInversion(0);
     button.SetColors(GetSkinInfo().m_toolbarButtons);
     connect(&button, &QAbstractButton::clicked, this, [this, nId] { done(nId); });
+    // Tab reaches the button; the keys that answer are read by the box.
+    button.setFocusPolicy(Qt::StrongFocus);
+    button.installEventFilter(this);
 }
 
 QSize CMyMessageBox::MeasureText() const
@@ -96,6 +99,11 @@ void CMyMessageBox::InitDialog()
     for (size_t i = 0; i < shown.size(); ++i)
         shown[i]->setGeometry(placed[i]);
     setFixedSize(client);
+    // Tab goes left to right, as the buttons sit.
+    QWidget::setTabOrder(&m_btnYes, &m_btnNo);
+    QWidget::setTabOrder(&m_btnNo, &m_btnOk);
+    QWidget::setTabOrder(&m_btnOk, &m_btnCancel);
+    GetButton(CMessageBoxLayout::DefaultForType(m_uType))->setFocus();
 }
 
 int CMyMessageBox::DoModal()
@@ -131,15 +139,52 @@ void CMyMessageBox::reject()
     done(CMessageBoxLayout::kIdCancel);
 }
 
+CMyOwnButton* CMyMessageBox::FocusedButton()
+{
+    for (CMyOwnButton* pButton : {&m_btnOk, &m_btnCancel, &m_btnYes, &m_btnNo}) {
+        if (!pButton->isHidden() && focusWidget() == pButton)
+            return pButton;
+    }
+    return nullptr;
+}
+
+bool CMyMessageBox::AnswerKey(const QKeyEvent& key)
+{
+    if ((key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    const CMyOwnButton* pFocused = FocusedButton();
+    int nId = 0;
+    switch (key.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        nId = pFocused != nullptr ? pFocused->GetDlgCtrlID() : CMessageBoxLayout::DefaultForType(m_uType);
+        break;
+    case Qt::Key_Space:
+        nId = pFocused != nullptr ? pFocused->GetDlgCtrlID() : 0;
+        break;
+    case Qt::Key_Escape:
+        nId = CMessageBoxLayout::EscapeForType(m_uType);
+        break;
+    default:
+        return false;
+    }
+    if (nId == 0)
+        return false;
+    done(nId);
+    return true;
+}
+
 void CMyMessageBox::keyPressEvent(QKeyEvent* pEvent)
 {
-    const bool bEnter = pEvent->key() == Qt::Key_Return || pEvent->key() == Qt::Key_Enter;
-    if (bEnter && pEvent->modifiers() == Qt::NoModifier) {
-        if (!m_btnOk.isHidden())
-            done(CMessageBoxLayout::kIdOk);
-        return;
-    }
-    QDialog::keyPressEvent(pEvent);
+    if (!AnswerKey(*pEvent))
+        QDialog::keyPressEvent(pEvent);
+}
+
+bool CMyMessageBox::eventFilter(QObject* pWatched, QEvent* pEvent)
+{
+    if (pEvent->type() == QEvent::KeyPress && pWatched->parent() == this)
+        return AnswerKey(*static_cast<QKeyEvent*>(pEvent));
+    return QDialog::eventFilter(pWatched, pEvent);
 }
 
 void CMyMessageBox::paintEvent(QPaintEvent*)

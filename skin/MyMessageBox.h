@@ -1,9 +1,11 @@
 // The program's message box: a modal dialog captioned "Kestova" on the skin's
 // dialog gradient, sized to its text, with owner-drawn buttons by type (0: OK;
 // 1: OK and Cancel; 4: Yes and No). DoModal returns the button pressed: 1 OK,
-// 2 Cancel, 6 Yes, 7 No; closing the box any other way (the window manager's
-// close, Escape) gives 2. Return presses OK when OK is shown. The text is
-// shown as plain text, never as markup. Widgets are not copyable.
+// 2 Cancel, 6 Yes, 7 No; closing the box through the window manager gives 2.
+// The keyboard answers too: the first button (Yes, OK) has the focus as the
+// box opens, Tab moves it between the buttons, Return and Space press the
+// focused one, and Escape answers No or Cancel (OK when it is alone). The
+// text is shown as plain text, never as markup. Widgets are not copyable.
 #pragma once
 
 #include "Colour.h"
@@ -35,11 +37,17 @@ protected:
     void paintEvent(QPaintEvent* pEvent) override;
     void keyPressEvent(QKeyEvent* pEvent) override;
     void showEvent(QShowEvent* pEvent) override;
+    // Keys typed on a button, which would swallow them, are the box's.
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
 private:
     void SetUpButton(CMyOwnButton& button, const char* pCaption, int nId, const QRect& templateRect);
     void InitDialog();
     QSize MeasureText() const;
+    // The shown button that has the focus, or null.
+    CMyOwnButton* FocusedButton();
+    // Ends the box when the key answers it; false for any other key.
+    bool AnswerKey(const QKeyEvent& key);
 
     CMyString m_strText;
     unsigned m_uType;

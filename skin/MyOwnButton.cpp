@@ -171,6 +171,20 @@ void CMyOwnButton::paintEvent(QPaintEvent*)
     state.bSelected = isDown();
     state.bDisabled = !isEnabled();
     DrawItem(painter, rect(), state);
+    if (hasFocus())
+        DrawFocusRing(painter, rect());
+}
+
+void CMyOwnButton::DrawFocusRing(QPainter& painter, const QRect& item)
+{
+    // Inside the frame and clear of the caption, in the caption's colour so
+    // that it reads on the skin's face.
+    painter.save();
+    QPen pen(ToQColor(m_crText), 1, Qt::DotLine);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(item.adjusted(3, 3, -4, -4));
+    painter.restore();
 }
 
 void CMyOwnButton::DrawItem(QPainter& painter, const QRect& item, const CDrawState& state)

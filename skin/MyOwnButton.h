@@ -3,12 +3,12 @@
 // pressed picture over whatever its parent painted beneath it; a framed button
 // (styles 2 and 6) draws a vertical gradient in a frame, an optional picture
 // and a centred caption, and style 6 adds a drop-down arrow part on its right.
-// The mouse alone presses it: it takes no keyboard focus and ignores keys, and
-// it never draws a focus rectangle. A press can be reported synchronously to a
-// notify window with "QV WM_BUTTON_TWO_STATE_CLICKED" (wParam = the button);
-// the click (QAbstractButton::clicked, with the button's id) still follows on
-// release. Pictures are decoded from their files at every paint. Widgets are
-// not copyable.
+// The mouse alone presses it: it ignores keys, and takes no keyboard focus
+// unless its owner gives it a focus policy (and then reads the keys itself);
+// while it has the focus, a dotted ring in its caption colour shows it. A press can be reported synchronously
+// to a notify window with "QV WM_BUTTON_TWO_STATE_CLICKED" (wParam = the button); the click
+// (QAbstractButton::clicked, with the button's id) still follows on release. Pictures are decoded from their
+// files at every paint. Widgets are not copyable.
 #pragma once
 
 #include "ButtonColours.h"
@@ -94,6 +94,7 @@ private:
     void DrawArrow(QPainter& painter, const QRect& item);
     void DrawCaption(QPainter& painter, const QRect& item, const CDrawState& state, int nPictureRight);
     void DrawCheckMark(QPainter& painter, const QRect& item);
+    void DrawFocusRing(QPainter& painter, const QRect& item);
     void NotifyPress();
 
     int m_nId = 0;

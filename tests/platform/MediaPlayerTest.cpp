@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <iostream>
 #include <memory>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -159,8 +161,10 @@ TEST_F(MediaPlayerTest, AStreamThatDropsComesBackByItself)
     std::cout << "playing again " << back.elapsed() << " ms after the server came back\n";
     EXPECT_EQ(pServer->RequestCount("/steady.mp3"), 1);
 
+    // Back for a few seconds only: the drop goes on with the plan under way.
     pServer.reset();
-    ASSERT_TRUE(ProcessEventsUntil([&] { return StatusOf(m_player) == "Reconnecting (1)..."; }, 20000));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return StatusOf(m_player).starts_with("Reconnecting ("); }, 20000));
+    EXPECT_NE(StatusOf(m_player), "Reconnecting (1)...");
     m_player.stop();
     EXPECT_EQ(StatusOf(m_player), "Stopped");
     pServer = std::make_unique<MediaServer>(MediaFolder(), nPort);
@@ -179,6 +183,33 @@ TEST_F(MediaPlayerTest, ALiveHlsStreamThatEndsIsADrop)
         << StatusOf(m_player);
     const int nAsked = m_server.RequestCount("/live.m3u8");
     EXPECT_TRUE(ProcessEventsUntil([&] { return m_server.RequestCount("/live.m3u8") > nAsked; }, 5000));
+}
+
+// A short clip sent as a live stream (a server's "offline" message) ends
+// cleanly after a moment each time: after a few replays it has finished, and
+// the server is asked no more. The attempts count on across the replays.
+TEST_F(MediaPlayerTest, AShortClipSentAsAStreamIsNotReplayedForEver)
+{
+    m_player.put_URL(Url("/offline.mp3"));
+    std::set<std::string> statuses;
+    ASSERT_TRUE(ProcessEventsUntil(
+        [&] {
+            statuses.insert(StatusOf(m_player));
+            return m_player.get_playState() == CMediaControl::kMediaEnded;
+        },
+        40000))
+        << StatusOf(m_player);
+    EXPECT_EQ(StatusOf(m_player), "Finished");
+    EXPECT_TRUE(statuses.count("Reconnecting (1)...") == 1 && statuses.count("Reconnecting (2)...") == 1);
+    const int nAsked = m_server.RequestCount("/offline.mp3");
+    EXPECT_EQ(nAsked, 3); // the first play and two replays
+    ProcessEventsUntil([] { return false; }, 5000);
+    EXPECT_EQ(m_server.RequestCount("/offline.mp3"), nAsked);
+    EXPECT_EQ(StatusOf(m_player), "Finished");
+    // Playing it again is a new start.
+    m_player.play();
+    EXPECT_TRUE(
+        ProcessEventsUntil([&] { return m_server.RequestCount("/offline.mp3") == nAsked + 1; }, 5000));
 }
 
 // A recording that ends has finished: it is not opened again.

@@ -3,7 +3,8 @@
 // its own streams, an endless live MP3 stream that sends a station title the
 // way internet radio servers do (ICY metadata every kMetaInterval bytes), one
 // whose title changes, one paced as it plays (little is buffered ahead when the
-// server goes), a live stream that the server ends after a few seconds, a live
+// server goes), a live stream that the server ends after a few seconds, a
+// two-second clip sent without a length (as a server's "offline" message is), a live
 // HLS stream whose playlist is gone once its one segment has been fetched, and
 // two plain web pages. Every other path answers 404. Streams are paced a little
 // faster than they play, unless said otherwise, and stop when the server does.
@@ -24,6 +25,8 @@ class MediaServer
 {
 public:
     static constexpr size_t kMetaInterval = 4096;
+    // Two seconds of the tone, which plays 2000 bytes a second.
+    static constexpr size_t kOfflineClipBytes = 4000;
     static constexpr char kStationTitle[] = "Evening Tones";
     static constexpr char kFirstTitle[] = "Morning Tones";
     // The colour of the web page, as "rgb(...)" and as its parts.
@@ -52,6 +55,7 @@ public:
         ServeLive("/ending.mp3", {.bTitle = false, .uLimit = 3 * kMetaInterval});
         ServeLive("/titles.mp3", {.uFirstTitleBlocks = 2});
         ServeLive("/steady.mp3", {.uHeadStart = 1, .nPauseMs = 2000});
+        ServeClipWithoutLength("/offline.mp3", m_strMp3.substr(0, kOfflineClipBytes));
         m_nPort = m_server.Start(nPort);
         m_server.Serve("/station.pls", "[playlist]\nNumberOfEntries=1\nFile1=" + Url("/live.mp3") + "\n",
                        "audio/x-scpls");
@@ -104,6 +108,23 @@ private:
              << "px;width:300px;height:" << kTypingBoxHeight << "px;font-size:30px'"
              << " oninput=\"fetch('/typed/' + encodeURIComponent(this.value))\"></body></html>";
         return html.str();
+    }
+
+    // The whole body at once, chunked: no length tells the player that it is
+    // a recording rather than a station.
+    void ServeClipWithoutLength(const std::string& strPath, const std::string& strClip)
+    {
+        m_server.Routes().Get(strPath, [strClip](const httplib::Request&, httplib::Response& response) {
+            auto pSent = std::make_shared<bool>(false);
+            response.set_chunked_content_provider("audio/mpeg", [=](size_t, httplib::DataSink& sink) {
+                if (*pSent) {
+                    sink.done();
+                    return true;
+                }
+                *pSent = true;
+                return sink.write(strClip.data(), strClip.size());
+            });
+        });
     }
 
     // A live playlist (no end mark) of one segment, answered until that

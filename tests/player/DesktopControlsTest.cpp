@@ -113,6 +113,36 @@ TEST_F(DesktopControlsTest, ShowWhatPlaysAndPlayTheNextStationSetTheVolumeAndSto
     EXPECT_TRUE(program.Close()) << program.Log();
 }
 
+// A web station showing its page plays, for the desktop's controls too:
+// Play/Pause stops it as the window's Stop does, without asking for the page
+// again, and the next Play/Pause opens it again.
+TEST_F(DesktopControlsTest, PlayPauseStopsAWebStationThatShowsItsPage)
+{
+    WriteListFile("r.txt",
+                  CategoryFile("1.0", "Radio",
+                               Station("Web Radio", m_server.Url("/page.html"), Element("WEB", "TRUE"))));
+    CProgram program(LogFile());
+    ASSERT_TRUE(program.Start()) << program.Log();
+    ASSERT_TRUE(WaitForService()) << program.Log();
+    ASSERT_TRUE(program.PlayRow(target::TreeRow(1))) << program.Log();
+    ASSERT_TRUE(ProcessEventsUntil([&] { return m_server.RequestCount("/page.html") == 1; }, kWaitMs))
+        << program.Log();
+    EXPECT_TRUE(ProcessEventsUntil([] { return Playerctl({"status"}) == "Playing"; }))
+        << Playerctl({"status"});
+
+    EXPECT_EQ(Playerctl({"play-pause"}), "");
+    EXPECT_TRUE(ProcessEventsUntil([] { return Playerctl({"status"}) == "Stopped"; }))
+        << Playerctl({"status"});
+    ProcessEventsUntil([] { return false; }, 2000);
+    EXPECT_EQ(m_server.RequestCount("/page.html"), 1) << "Play/Pause loaded the page again";
+
+    EXPECT_EQ(Playerctl({"play-pause"}), "");
+    EXPECT_TRUE(ProcessEventsUntil([&] { return m_server.RequestCount("/page.html") == 2; }, kWaitMs));
+    EXPECT_TRUE(ProcessEventsUntil([] { return Playerctl({"status"}) == "Playing"; }))
+        << Playerctl({"status"});
+    EXPECT_TRUE(program.Close()) << program.Log();
+}
+
 // A second plain start brings the running window back to the front and ends.
 TEST_F(DesktopControlsTest, ASecondStartRaisesTheRunningWindow)
 {

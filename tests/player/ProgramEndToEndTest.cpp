@@ -139,9 +139,11 @@ TEST_F(ProgramEndToEndTest, AStationWhoseServerGoesAwayComesBackByItself)
     ASSERT_TRUE(program.WaitForLine("status line: \"  Playing: Evening Tones\"")) << program.Log();
     EXPECT_EQ(pServer->RequestCount("/steady.mp3"), 1);
 
+    // Back only for a moment: the attempts count on from where they were.
     program.Mark();
     pServer.reset();
-    ASSERT_TRUE(program.WaitForLine("status line: \"  Reconnecting (1)...\"")) << program.Log();
+    ASSERT_TRUE(program.WaitForLine("status line: \"  Reconnecting (")) << program.Log();
+    EXPECT_FALSE(program.WaitForLine("status line: \"  Reconnecting (1)...\"", 0)) << program.Log();
     program.Click(target::Control(0));
     ASSERT_TRUE(program.WaitForLine("status line: \"  Stopped\"")) << program.Log();
     pServer = std::make_unique<MediaServer>(MediaFolder(), nPort);

@@ -1,5 +1,6 @@
 // The skinned message box: its arithmetic, its size for one and several lines,
-// its buttons by type, and the codes it ends with.
+// its buttons by type, the codes it ends with, and how the keyboard answers it.
+#include "ColourConvert.h"
 #include "DialogUnits.h"
 #include "MessageBoxLayout.h"
 #include "MyMessageBox.h"
@@ -10,9 +11,11 @@
 
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -182,19 +185,94 @@ INSTANTIATE_TEST_SUITE_P(
                       ResultCase{"No", 4, [](CMyMessageBox& box) { Click(box, 7); }, 7},
                       ResultCase{"ClosedYesNo", 4, [](CMyMessageBox& box) { box.close(); }, 2},
                       ResultCase{"ClosedOk", 0, [](CMyMessageBox& box) { box.close(); }, 2},
-                      ResultCase{"Escape", 4, [](CMyMessageBox& box) { Key(box, Qt::Key_Escape); }, 2},
                       ResultCase{"ReturnIsOk", 1, [](CMyMessageBox& box) { Key(box, Qt::Key_Return); }, 1}),
     [](const ::testing::TestParamInfo<ResultCase>& info) { return std::string(info.param.pName); });
 
-TEST_F(MessageBoxTest, ReturnDoesNotAnswerAQuestion)
+// The keys a keyboard user answers with, each typed into whatever has the
+// focus, as the window system would deliver them.
+struct KeyCase
+{
+    const char* pName;
+    unsigned uType;
+    std::vector<Qt::Key> keys;
+    int nExpected;
+};
+
+std::ostream& operator<<(std::ostream& stream, const KeyCase& keys)
+{
+    return stream << keys.pName;
+}
+
+class MessageBoxKeys : public MessageBoxTest, public ::testing::WithParamInterface<KeyCase>
+{
+};
+
+TEST_P(MessageBoxKeys, AnswerWithTheKeyboard)
+{
+    const KeyCase& keys = GetParam();
+    CMyMessageBox box("Question?", keys.uType);
+    const int nResult = RunWith(box, [&box, &keys] {
+        if (!QTest::qWaitForWindowActive(&box))
+            ADD_FAILURE() << "the box never became active";
+        for (const Qt::Key key : keys.keys) {
+            if (!box.isVisible())
+                return;
+            QTest::keyClick(box.focusWidget() != nullptr ? box.focusWidget() : &box, key);
+        }
+        // Keys that did not answer leave the box open: it is ended with 0.
+        if (box.isVisible())
+            box.done(0);
+    });
+    EXPECT_EQ(nResult, keys.nExpected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MessageBoxKeys,
+    ::testing::Values(
+        KeyCase{"ReturnIsYes", 4, {Qt::Key_Return}, 6}, KeyCase{"EnterIsYes", 4, {Qt::Key_Enter}, 6},
+        KeyCase{"ReturnIsOk", 0, {Qt::Key_Return}, 1},
+        KeyCase{"ReturnIsOkBesideCancel", 1, {Qt::Key_Return}, 1},
+        KeyCase{"EscapeIsNo", 4, {Qt::Key_Escape}, 7}, KeyCase{"EscapeIsCancel", 1, {Qt::Key_Escape}, 2},
+        KeyCase{"EscapeClosesOkAsOk", 0, {Qt::Key_Escape}, 1}, KeyCase{"SpaceIsYes", 4, {Qt::Key_Space}, 6},
+        KeyCase{"TabThenSpaceIsNo", 4, {Qt::Key_Tab, Qt::Key_Space}, 7},
+        KeyCase{"TabTwiceThenSpaceIsYes", 4, {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Space}, 6},
+        KeyCase{"BacktabThenSpaceIsCancel", 1, {Qt::Key_Backtab, Qt::Key_Space}, 2},
+        KeyCase{"ReturnFollowsTheFocus", 4, {Qt::Key_Tab, Qt::Key_Return}, 7},
+        KeyCase{"OtherKeysDoNotAnswer", 4, {Qt::Key_A, Qt::Key_Down}, 0}),
+    [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.pName); });
+
+// The focused button shows a ring just inside its frame; the caption and the
+// rest of the face stay as they were.
+TEST_F(MessageBoxTest, TheFocusedButtonIsDrawnAsFocused)
 {
     CMyMessageBox box("Replace it?", 4);
-    const int nResult = RunWith(box, [&box] {
-        Key(box, Qt::Key_Return);
-        if (box.isVisible())
-            Click(box, 7);
-    });
-    EXPECT_EQ(nResult, 7);
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+    CMyOwnButton& yes = *box.GetButton(6);
+    ASSERT_TRUE(yes.hasFocus());
+    const QImage focused = RenderWidget(yes);
+    QTest::keyClick(box.focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(box.GetButton(7)->hasFocus());
+    const QImage unfocused = RenderWidget(yes);
+    ASSERT_EQ(focused.size(), unfocused.size());
+    int nRingChanges = 0, nInnerChanges = 0;
+    for (int y = 0; y < focused.height(); ++y) {
+        for (int x = 0; x < focused.width(); ++x) {
+            if (focused.pixel(x, y) == unfocused.pixel(x, y))
+                continue;
+            const bool bInner = x > 4 && y > 4 && x < focused.width() - 5 && y < focused.height() - 5;
+            ++(bInner ? nInnerChanges : nRingChanges);
+        }
+    }
+    EXPECT_GT(nRingChanges, 2 * focused.height()) << "no ring around the focused button";
+    EXPECT_EQ(nInnerChanges, 0);
+    // The ring is drawn in the caption's colour of the skin's buttons.
+    const QRgb caption = ToQColor(GetSkinInfo().m_toolbarButtons.crText).rgb();
+    int nRingDots = 0;
+    for (int y = 4; y < focused.height() - 4; ++y)
+        nRingDots += (focused.pixel(3, y) & 0xffffff) == (caption & 0xffffff) ? 1 : 0;
+    EXPECT_GT(nRingDots, 0);
+    box.done(0);
 }
 
 TEST_F(MessageBoxTest, BackgroundIsTheDialogGradient)
