@@ -13,17 +13,12 @@ bool IsSchemeByte(char chByte)
            chByte == '.';
 }
 
-bool IsControl(unsigned char chByte)
-{
-    return chByte < 0x20 || chByte == 0x7f;
-}
-
 // No byte of the text is a control byte, nor a space when bSpaces is false.
 bool IsClean(const CMyString& strText, bool bSpaces)
 {
     for (uint32_t i = 0; i < strText.GetLength(); ++i) {
         const auto chByte = static_cast<unsigned char>(strText.GetAt(i));
-        if (IsControl(chByte) || (!bSpaces && chByte == ' '))
+        if (chByte < 0x20 || chByte == 0x7f || (!bSpaces && chByte == ' '))
             return false;
     }
     return true;
@@ -72,4 +67,9 @@ bool IsWebPageAddress(const CMyString& strAddress)
 bool IsBrowserAddress(const CMyString& strAddress)
 {
     return HasWebSchemeAndHost(strAddress) && IsClean(strAddress, false);
+}
+
+bool HasControlByte(const CMyString& strText)
+{
+    return !IsClean(strText, true);
 }

@@ -15,6 +15,10 @@
 // or ".", then ":".
 CMyString GetAddressScheme(const CMyString& strAddress);
 
+// Whether a byte of the text is a control byte (below 0x20, or 0x7f): no
+// address of any gate may hold one.
+bool HasControlByte(const CMyString& strText);
+
 // Whether a web page may be shown at the address: "about:blank", or http or
 // https followed by "//" and a host, with no control byte anywhere.
 bool IsWebPageAddress(const CMyString& strAddress);
