@@ -43,16 +43,35 @@ void Settings::LoadServerList(CArrayString& servers)
     }
 }
 
+std::vector<CMyString> LoadServerAddresses()
+{
+    CArrayString list;
+    Settings().LoadServerList(list);
+    std::vector<CMyString> servers;
+    for (uint32_t i = 0; i < list.GetCount(); ++i) {
+        servers.push_back(list.GetAt(i));
+    }
+    return servers;
+}
+
 CMyString FindAnsweringServer(const CMyString& strProbeFile)
 {
-    CArrayString servers;
-    Settings().LoadServerList(servers);
-    for (uint32_t i = 0; i < servers.GetCount(); ++i) {
-        CMyString strProbe = servers.GetAt(i);
+    const std::atomic<bool> bNever{false};
+    return FindAnsweringServer(LoadServerAddresses(), strProbeFile, bNever);
+}
+
+CMyString FindAnsweringServer(const std::vector<CMyString>& servers, const CMyString& strProbeFile,
+                              const std::atomic<bool>& bStop)
+{
+    for (const CMyString& strServer : servers) {
+        if (bStop.load()) {
+            return {};
+        }
+        CMyString strProbe = strServer;
         strProbe += strProbeFile;
         if (CHttp::CheckConnection(strProbe)) {
-            return servers.GetAt(i);
+            return strServer;
         }
     }
-    return CMyString();
+    return {};
 }

@@ -50,8 +50,9 @@ public:
     // Takes the first server of the server list that answers, unless one was
     // chosen already; none answering leaves the base empty.
     void ChooseServer();
-    // Loads the index file and every category it names; true when the index
-    // file was read and has a root element.
+    // Loads the index file and every category it names (the shipped copies
+    // stand in for working ones that cannot be read, CCatalogueSource); true
+    // when an index was read.
     bool LoadCatalog();
     // The same from files read before (on any thread); the source is only
     // read during the call.

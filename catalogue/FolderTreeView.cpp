@@ -7,7 +7,6 @@
 #include "MyDownload.h"
 #include "MyMessageBox.h"
 #include "QtText.h"
-#include "ServerList.h"
 #include "SkinFont.h"
 #include "SkinInfo.h"
 #include "SkinMessages.h"
@@ -45,16 +44,18 @@ CFolderTreeView::CFolderTreeView(QWidget* pParent)
         OnIconDownloaded(wParam != 0, static_cast<Handle>(lParam));
         return intptr_t{0};
     });
+    m_messageMap.Add(RegisterWindowMessage(kCatalogueReadMessage), [this](uintptr_t, intptr_t lParam) {
+        FinishInitialUpdate(lParam);
+        return intptr_t{0};
+    });
     SetUpControl();
 }
 
 CFolderTreeView::~CFolderTreeView()
 {
-    // The reader hands its result over by a queued call to this object; it
-    // must have ended before the object goes (the call is then dropped).
-    if (m_loader.joinable()) {
-        m_loader.join();
-    }
+    // The reader may still be waiting on a server: it is told to stop, and
+    // whatever it hands over later is dropped unseen.
+    m_pReader.reset();
     // The model and the frame pointer go before the item view does: nothing
     // may report a selection change on the way.
     disconnect(selectionModel(), nullptr, this, nullptr);
@@ -124,48 +125,59 @@ void CFolderTreeView::OnInitialUpdate()
     }
     m_bInitialised = true;
     ChooseServer();
-    LoadCatalog();
-    ShowLoadedCatalogue();
+    const std::unique_ptr<CCatalogueSource> pSource = CCatalogueSource::Read(CCatalogue::kIndexFile);
+    m_catalogue.Build(*pSource);
+    ShowLoadedCatalogue(*pSource);
 }
 
 void CFolderTreeView::StartInitialUpdate()
 {
-    if (m_bInitialised || m_loader.joinable()) {
+    if (m_bInitialised || m_pReader != nullptr) {
         return;
     }
-    const bool bChooseServer = m_catalogue.GetServerBase().IsEmpty();
-    m_loader = std::thread([this, bChooseServer] {
-        auto pRead = std::make_shared<ReadResult>();
-        if (bChooseServer) {
-            pRead->strServerBase = FindAnsweringServer(CCatalogue::kProbeFile);
-        }
-        pRead->pSource = CCatalogueSource::Read(CCatalogue::kIndexFile);
-        QMetaObject::invokeMethod(
-            this, [this, pRead] { FinishInitialUpdate(*pRead); }, Qt::QueuedConnection);
-    });
+    m_pReader = std::make_unique<CCatalogueReader>(this);
+    m_pReader->Start(m_catalogue.GetServerBase().IsEmpty());
 }
 
-void CFolderTreeView::FinishInitialUpdate(const ReadResult& read)
+void CFolderTreeView::FinishInitialUpdate(intptr_t lParam)
 {
-    m_loader.join();
-    if (m_bInitialised) {
+    const std::unique_ptr<CCatalogueReader::Result> pRead = CCatalogueReader::TakeResult(lParam);
+    if (m_bInitialised || pRead == nullptr || pRead->pSource == nullptr) {
         return;
     }
     m_bInitialised = true;
     if (m_catalogue.GetServerBase().IsEmpty()) {
-        m_catalogue.SetServerBase(read.strServerBase);
+        m_catalogue.SetServerBase(pRead->strServerBase);
     }
-    m_catalogue.Build(*read.pSource);
-    ShowLoadedCatalogue();
+    m_catalogue.Build(*pRead->pSource);
+    ShowLoadedCatalogue(*pRead->pSource);
 }
 
-void CFolderTreeView::ShowLoadedCatalogue()
+void CFolderTreeView::ShowLoadedCatalogue(const CCatalogueSource& source)
 {
     for (const Handle hCategory : m_catalogue.GetExpandedItems()) {
         expand(m_model.IndexOf(hCategory));
     }
     verticalScrollBar()->setValue(0);
     PostToFrame(kCatalogueLoadedCode);
+    if (m_bQueryHeld) {
+        m_bQueryHeld = false;
+        CMyString strQuery = m_strHeldQuery;
+        FindNext(&strQuery);
+    }
+    TellOfDamagedList(source);
+}
+
+void CFolderTreeView::TellOfDamagedList(const CCatalogueSource& source)
+{
+    if (source.GetDamagedIndex().IsEmpty()) {
+        return;
+    }
+    CMyString strText = kListUnreadableText;
+    strText += CFileHandler::ToSystemPath(source.GetDamagedIndex()).string().c_str();
+    strText += source.GetIndex() != nullptr ? kShippedListUsedText : kNoShippedListText;
+    CMyMessageBox box(strText, kMessageBoxTypeOk, this);
+    box.DoModal();
 }
 
 void CFolderTreeView::showEvent(QShowEvent* pEvent)
@@ -230,6 +242,13 @@ void CFolderTreeView::FindNext(CMyString* pQuery)
 {
     if (pQuery != nullptr) {
         pQuery->MakeLower();
+    }
+    if (!m_bInitialised) {
+        // An empty tree is not a catalogue without the station: the search
+        // waits for the catalogue instead of offering the web.
+        m_bQueryHeld = true;
+        m_strHeldQuery = pQuery != nullptr ? *pQuery : CMyString();
+        return;
     }
     const intptr_t nFound = CStationSearch::FindMatch(m_catalogue.GetRecords(), SelectedRecordIndex(0),
                                                       pQuery != nullptr ? pQuery->GetBuffer() : nullptr);

@@ -13,11 +13,15 @@
 //
 // The catalogue loads once, when the view is first shown: a worker picks the
 // server and reads the list files while the window paints and answers, then
-// the items are built here (OnInitialUpdate does it all at once instead).
-// Widgets are not copyable.
+// the items are built here (OnInitialUpdate does it all at once instead). A
+// station search asked for before the catalogue is there is held and runs the
+// moment it has been built. When the working station list could not be read
+// (the shipped one then stands in) the user is told once, in the message box.
+// Closing never waits for the worker. Widgets are not copyable.
 #pragma once
 
 #include "Catalogue.h"
+#include "CatalogueReader.h"
 #include "CatalogueSource.h"
 #include "Colour.h"
 #include "DocumentView.h"
@@ -31,7 +35,6 @@
 #include <QTreeView>
 #include <memory>
 #include <string>
-#include <thread>
 
 class QSplitter;
 
@@ -48,6 +51,12 @@ public:
     static constexpr char kShippedStationIcon[] = "res\\Icons\\Station.ico";
     static constexpr char kShippedFolderIcon[] = "res\\Icons\\Folder.ico";
     static constexpr char kNoResultsText[] = "No results found\nWould you like to try the web?";
+    // Followed by the damaged file's path and one of the two below.
+    static constexpr char kListUnreadableText[] = "The station list could not be read:\n";
+    static constexpr char kShippedListUsedText[] =
+        "\nThe station list shipped with the program is shown instead.";
+    static constexpr char kNoShippedListText[] =
+        "\nThe station list shipped with the program could not be read either.";
 
     explicit CFolderTreeView(QWidget* pParent = nullptr);
     ~CFolderTreeView() override;
@@ -80,7 +89,9 @@ public:
     // Selects the next record, from the selection on and round to it, whose
     // caption contains the query (any record for a null or empty query); the
     // query is lower-cased in place. Without a match, offers the web in the
-    // message box and posts code 1041 when the user accepts.
+    // message box and posts code 1041 when the user accepts. Before the
+    // catalogue has been built the query is held (the last one asked for) and
+    // searched for once it has.
     void FindNext(CMyString* pQuery);
     // The key-down handling, also for keys the main frame hands over.
     void OnKeyDown(QKeyEvent& event);
@@ -111,17 +122,12 @@ protected:
     void drawBranches(QPainter*, const QRect&, const QModelIndex&) const override {}
 
 private:
-    // What the worker of StartInitialUpdate hands over.
-    struct ReadResult
-    {
-        CMyString strServerBase;
-        std::unique_ptr<CCatalogueSource> pSource;
-    };
-
     void SetUpControl();
-    void FinishInitialUpdate(const ReadResult& read);
-    // Opens the categories and tells the frame that the catalogue has loaded.
-    void ShowLoadedCatalogue();
+    void FinishInitialUpdate(intptr_t lParam);
+    // Opens the categories, tells the frame that the catalogue has loaded,
+    // runs a held search and tells of a damaged working list.
+    void ShowLoadedCatalogue(const CCatalogueSource& source);
+    void TellOfDamagedList(const CCatalogueSource& source);
     void DrawItem(QPainter& painter, const QRect& text, const QRect& row, Handle hItem) const;
     void DrawIcon(QPainter& painter, const QRect& text, const QRect& row, Handle hItem) const;
     // The default icon of the kind: the home server's, else the shipped one.
@@ -146,8 +152,11 @@ private:
     QPointer<CRavelinDoc> m_pDocument;
     CMessageMap m_messageMap;
     unsigned m_uFrameMessage;
+    // Set once the catalogue has been built (or found missing).
     bool m_bInitialised = false;
-    std::thread m_loader;
+    std::unique_ptr<CCatalogueReader> m_pReader;
+    bool m_bQueryHeld = false;
+    CMyString m_strHeldQuery;
     // The items' own icons, decoded on a worker and kept small; a paint only
     // looks them up.
     mutable CIconCache m_icons;

@@ -173,11 +173,26 @@ TEST_F(FolderTreeViewTest, LoadingOpensTheCategoriesAndTellsTheFrameOnce)
     EXPECT_EQ(m_pTree->GetSelectedItem(), nullptr);
 }
 
+// With neither a working nor a shipped list (none lies beside the test) the
+// tree stays empty, and the user hears why.
 TEST_F(FolderTreeViewTest, AMissingCatalogueStillTellsTheFrame)
 {
     m_pTree = std::make_unique<CFolderTreeView>();
     m_pTree->SetFrame(&m_frame);
+    std::vector<QString> shown;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (auto* pBox = dynamic_cast<CMyMessageBox*>(QApplication::activeModalWidget())) {
+            shown.push_back(pBox->GetMessageControl().text());
+            pBox->done(1);
+        }
+    });
+    watch.start(10);
     m_pTree->OnInitialUpdate();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].startsWith(CFolderTreeView::kListUnreadableText)) << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].contains("MoviesSettings.txt"));
+    EXPECT_TRUE(shown[0].endsWith(CFolderTreeView::kNoShippedListText));
     EXPECT_EQ(m_frame.TakeCodes(), std::vector<uintptr_t>{CFolderTreeView::kCatalogueLoadedCode});
     EXPECT_EQ(m_pTree->GetModel().GetItemCount(), 0);
     EXPECT_FALSE(m_pTree->SelectNextStation());
