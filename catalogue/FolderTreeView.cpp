@@ -419,10 +419,12 @@ void CFolderTreeView::DrawItem(QPainter& painter, const QRect& text, const QRect
     DrawIcon(painter, text, row, hItem);
     painter.setFont(font());
     painter.setPen(ToQColor(bSelected ? m_crSelectedText : m_crText));
-    const QRect caption = CTreeLayout::CaptionRect(text);
-    const QString strText = painter.fontMetrics().elidedText(ToQString(m_model.GetItemText(hItem)),
-                                                             Qt::ElideRight, caption.width());
-    painter.drawText(caption, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, strText);
+    const QFontMetrics metrics = painter.fontMetrics();
+    const QRect caption =
+        CTreeLayout::CaptionRect(text, metrics.ascent(), metrics.descent(), metrics.capHeight());
+    const QString strText =
+        metrics.elidedText(ToQString(m_model.GetItemText(hItem)), Qt::ElideRight, caption.width());
+    painter.drawText(caption, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, strText);
 }
 
 // The item's own icon when it has been fetched and decoded; otherwise the

@@ -21,9 +21,14 @@ QRect CTreeLayout::IconRect(const QRect& text, QSize picture)
     return QRect(QPoint(nLeft, nTop), picture);
 }
 
-QRect CTreeLayout::CaptionRect(const QRect& text)
+QRect CTreeLayout::CaptionRect(const QRect& text, int nAscent, int nDescent, int nCapHeight)
 {
-    return text.translated(-1, -6);
+    // The capitals take the nCapHeight rows above the baseline; their middle
+    // meets the box's middle. Where the two differ in parity the baseline goes
+    // half a pixel down, as ascenders and accents reach above the capitals.
+    const int nBoxTop = text.top() + (text.height() - kIconBox) / 2;
+    const int nBaseline = nBoxTop + (kIconBox + nCapHeight + 1) / 2;
+    return QRect(text.left() - 1, nBaseline - nAscent, text.width(), nAscent + nDescent);
 }
 
 QRect CTreeLayout::SelectionRect(const QRect& row, const QRect& text)

@@ -23,9 +23,11 @@ public:
     // right edge is the text's left edge, vertically centred on the row; a
     // picture smaller than the box is centred in it (integer halves).
     static QRect IconRect(const QRect& text, QSize picture);
-    // The caption is drawn one pixel left of and six pixels above the text
-    // rectangle, centred vertically in it.
-    static QRect CaptionRect(const QRect& text);
+    // The line the caption is drawn in, top-aligned, one pixel left of the text
+    // rectangle: placed so that the band of its capital letters (nCapHeight
+    // above the baseline) is centred on the icon box, whatever the font's
+    // ascent (nAscent) and descent (nDescent) around it.
+    static QRect CaptionRect(const QRect& text, int nAscent, int nDescent, int nCapHeight);
     // The selection band: from the left edge of the tree to the row's right
     // edge, as high as the text rectangle.
     static QRect SelectionRect(const QRect& row, const QRect& text);

@@ -20,8 +20,8 @@
 #include "WorkingFolder.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QPainter>
-#include <QTimer>
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -45,7 +45,8 @@ constexpr char kFirstRunCaption[] = "Getting Lists";
 constexpr char kFirstRunStatus[] =
     "Please wait while getting the lists from DIAPLAY_TITLE Server for the first time...";
 constexpr char kFailedText[] = "Update check failed\nCheck connection to the internet";
-constexpr char kQuestionText[] = "Updates Are Available.\nWhould You Like To Update Now?";
+constexpr char kQuestionText[] = "Updates Are Available.\nWould You Like To Update Now?";
+constexpr char kDownloadingText[] = "Please Wait While Downloading Updates...";
 constexpr char kUpToDateText[] = "You Run The Most Updated Settings.";
 constexpr char kSuccessText[] = "Update Success\nClick Ok To Restart The Application";
 
@@ -85,6 +86,8 @@ CUpdateDlg::CUpdateDlg(QWidget* pParent)
     SetUpStatusLine();
     SetUpProgressBar(skin);
     SetUpCancelButton(skin);
+    m_checkingTimer.setSingleShot(true);
+    connect(&m_checkingTimer, &QTimer::timeout, this, &CUpdateDlg::ShowChecking);
     m_messageMap.Add(m_fetch.GetMessage(), [this](uintptr_t, intptr_t) {
         OnManifestFetched();
         return 0;
@@ -99,7 +102,7 @@ void CUpdateDlg::SetUpStatusLine()
 {
     m_status.setObjectName(QString::number(kStatusId));
     m_status.setGeometry(CDialogUnits::ToPixels(kStatusRect));
-    m_status.setText(QStringLiteral("Please Wait While Downloading Updates..."));
+    m_status.setText(QString::fromLatin1(kDownloadingText));
     QPalette palette = m_status.palette();
     palette.setColor(QPalette::WindowText, ToQColor(m_crText));
     m_status.setPalette(palette);
@@ -134,9 +137,23 @@ CUpdateDlg::~CUpdateDlg() = default;
 
 int CUpdateDlg::DoModal()
 {
-    // The update starts once the dialog is up, so that the user sees it wait.
+    // The update starts once the dialog is up (on the first run, so that the
+    // user sees it wait) or once the unseen wait has begun.
     QTimer::singleShot(0, this, [this] { OnInitDialog(); });
-    return exec();
+    if (m_nFirstRun != 0)
+        return exec();
+    return RunUnseen();
+}
+
+// As exec, but without showing the dialog: it shows itself when the check
+// takes long or the user has said Yes. Hiding it again (for the question)
+// would end exec's loop; this one ends only when the dialog is done.
+int CUpdateDlg::RunUnseen()
+{
+    QEventLoop loop;
+    connect(this, &QDialog::finished, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::DialogExec);
+    return result();
 }
 
 void CUpdateDlg::OnInitDialog()
@@ -146,12 +163,34 @@ void CUpdateDlg::OnInitDialog()
         CMyString strStatus(kFirstRunStatus);
         strStatus.Replace("DIAPLAY_TITLE", "Kestova");
         m_status.setText(ToQString(strStatus));
+    } else {
+        m_checkingTimer.start(kCheckingDelayMs);
     }
     m_fetch.Start();
 }
 
+// The check takes long: the user sees that it runs and may cancel it.
+void CUpdateDlg::ShowChecking()
+{
+    if (m_bEnded || m_bAsked)
+        return;
+    m_status.setText(QString::fromLatin1(kCheckingText));
+    m_progress.setRange(0, 0);
+    show();
+}
+
+// After Yes: the dialog shows how far the downloads are.
+void CUpdateDlg::ShowDownloading()
+{
+    m_status.setText(QString::fromLatin1(kDownloadingText));
+    m_progress.setRange(0, 1);
+    m_progress.setValue(0);
+    show();
+}
+
 void CUpdateDlg::OnManifestFetched()
 {
+    m_checkingTimer.stop();
     if (m_bEnded)
         return;
     CMyString strManifest;
@@ -218,14 +257,19 @@ std::vector<const CXmlNode*> CUpdateDlg::NewerLists(const CXmlNode& root) const
 }
 
 // The question comes once, before the first download, and only in
-// interactive mode. Anything but Yes closes the dialog.
+// interactive mode, with no dialog behind it: the dialog shows after Yes.
+// Anything but Yes closes the dialog.
 bool CUpdateDlg::ConfirmUpdate()
 {
     if (m_nFirstRun != 0 || m_bAsked)
         return true;
     m_bAsked = true;
-    if (m_messageBox(kQuestionText, kYesNo) == kIdYes)
+    m_checkingTimer.stop();
+    hide();
+    if (m_messageBox(kQuestionText, kYesNo) == kIdYes) {
+        ShowDownloading();
         return true;
+    }
     EndDialog(0);
     return false;
 }

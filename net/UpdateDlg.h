@@ -12,8 +12,11 @@
 //   folder. It asks nothing, marks the copy as done ("Copy Settings" FALSE)
 //   and restarts; when the manifest cannot be fetched (or the user cancels) it
 //   sets the failed flag and the caller goes on with the copied lists.
-// - interactive: from the search bar's lists notice. It asks before
-//   downloading and tells the user the outcome.
+// - interactive: from the search bar's lists notice. The manifest is fetched
+//   unseen; should that take longer than kCheckingDelayMs the dialog shows
+//   that it is checking, with Cancel. When there are newer lists the dialog
+//   is out of sight while the user is asked, and shows its progress bar only
+//   after Yes. The user is told the outcome.
 //
 // Only list entries of the manifest are downloaded, never the program, and
 // only those whose NAME CListNameGate admits: the fixed lists and the category
@@ -35,6 +38,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QProgressBar>
+#include <QTimer>
 #include <functional>
 #include <vector>
 
@@ -51,6 +55,10 @@ public:
     static constexpr int kStatusId = 1007;
     static constexpr int kProgressId = 1005;
     static constexpr int kCancelId = 2;
+    // Interactive mode: how long the manifest is fetched unseen before the
+    // dialog shows that it is checking.
+    static constexpr int kCheckingDelayMs = 500;
+    static constexpr char kCheckingText[] = "Checking For Updates...";
 
     // Shows a message box of the given type and returns the button pressed.
     using MessageBoxFunction = std::function<int(const CMyString& strText, unsigned uType)>;
@@ -93,7 +101,10 @@ private:
     void SetUpStatusLine();
     void SetUpProgressBar(const CSkinInfo& skin);
     void SetUpCancelButton(const CSkinInfo& skin);
+    int RunUnseen();
     void OnInitDialog();
+    void ShowChecking();
+    void ShowDownloading();
     void OnManifestFetched();
     void OnUpdateFailed();
     bool ConfirmUpdate();
@@ -136,6 +147,7 @@ private:
     QLabel m_status;
     QProgressBar m_progress;
     CMyOwnButton m_btnCancel;
+    QTimer m_checkingTimer;
     CManifestFetch m_fetch;
     CMessageMap m_messageMap;
     MessageBoxFunction m_messageBox;

@@ -26,6 +26,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <thread>
@@ -488,6 +489,67 @@ TEST_F(FolderTreeDrawingTest, AnIconDrawsWhenItArrives)
     ASSERT_TRUE(ProcessEventsUntil(
         [&] { return CountColour(Paint(), late, qRgb(0, 200, 0)) == late.width() * late.height(); }));
     EXPECT_EQ(server.RequestCount("/late.gif"), 1);
+}
+
+// The painted pixel rows (first, last) in area that differ from the tree's
+// background; (-1, -1) when there are none.
+std::pair<int, int> InkRows(const QImage& image, const QRect& area, QRgb background)
+{
+    int nFirst = -1;
+    int nLast = -1;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (image.pixel(x, y) != background) {
+                nFirst = nFirst < 0 ? y : nFirst;
+                nLast = y;
+                break;
+            }
+        }
+    }
+    return {nFirst, nLast};
+}
+
+// An icon and its caption share one line: the middle of the icon's painted
+// rows and the middle of the caption's lie within a pixel of each other, at a
+// small font, the skin's own and a large one, for a full-sized and a small icon.
+TEST_F(FolderTreeDrawingTest, IconAndCaptionAreCentredOnTheSameLine)
+{
+    const CMyString strBig = "http://127.0.0.1:1/big.gif";
+    const CMyString strSmall = "http://127.0.0.1:1/small.gif";
+    WriteBytes(CFileHandler::ToSystemPath(Settings().GetCachedIconFilePath(strBig)),
+               SolidGif(qRgb(0, 0, 250)));
+    WriteBytes(CFileHandler::ToSystemPath(Settings().GetCachedIconFilePath(strSmall)),
+               MakeGif(14, 14, {qRgb(0, 0, 0), qRgb(0, 0, 250)}, {std::vector<uint8_t>(14 * 14, 1)}, -1));
+    WriteListFile("MoviesSettings.txt", IndexFile("1.0", Category("Radio", "r.txt")));
+    WriteListFile(
+        "r.txt",
+        CategoryFile("1.0", "Top",
+                     Station("Hotel Bravo", "http://b/", Element("ICON_URL", strBig.GetText())) +
+                         Station("Kilo Echo", "http://s/", Element("ICON_URL", strSmall.GetText()))));
+    Open();
+    const QRgb background = Rgb(GetSkinInfo().m_crTreeBg);
+    for (const int nPixels : {10, 13, 20}) {
+        QFont font = m_pTree->font();
+        font.setPixelSize(nPixels);
+        m_pTree->setFont(font);
+        for (const intptr_t nRecord : {1, 2}) {
+            SCOPED_TRACE(std::to_string(nPixels) + " px, record " + std::to_string(nRecord));
+            const QRect icon = IconBox(nRecord);
+            ASSERT_TRUE(ProcessEventsUntil([&] { return Paint().pixel(icon.center()) == qRgb(0, 0, 250); }));
+            const QImage image = Paint();
+            const QRect row = RowOf(nRecord);
+            // The icon box but for the column the caption starts in; the caption from past it.
+            const QRect iconArea(QPoint(icon.left(), row.top()), QPoint(icon.right() - 1, row.bottom()));
+            const QRect captionArea(QPoint(icon.right() + 2, row.top()), QPoint(row.right(), row.bottom()));
+            const auto [nIconTop, nIconBottom] = InkRows(image, iconArea, background);
+            const auto [nTextTop, nTextBottom] = InkRows(image, captionArea, background);
+            ASSERT_GE(nIconTop, 0);
+            ASSERT_GE(nTextTop, 0);
+            EXPECT_LE(std::abs((nIconTop + nIconBottom) - (nTextTop + nTextBottom)), 2)
+                << "icon rows " << nIconTop << ".." << nIconBottom << ", caption rows " << nTextTop << ".."
+                << nTextBottom;
+        }
+    }
 }
 
 // Station icons as the home server's lists hand them out, fetched into the

@@ -2,6 +2,7 @@
 // width of its pane.
 #include "TreeLayout.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace {
@@ -16,8 +17,7 @@ TEST(TreeLayout, TextStartsBehindTheIconBoxOfItsLevel)
     EXPECT_EQ(top.top(), 56);
     EXPECT_EQ(top.bottom(), row.bottom());
     EXPECT_EQ(top.right(), row.right());
-    // The caption sits one pixel left and six pixels up; the selection spans the row.
-    EXPECT_EQ(CTreeLayout::CaptionRect(nested), nested.translated(-1, -6));
+    // The selection spans the row.
     EXPECT_EQ(CTreeLayout::SelectionRect(row, nested), QRect(0, 56, 300, 28));
 }
 
@@ -34,6 +34,39 @@ TEST(TreeLayout, IconsAreCentredInTheBoxLeftOfTheText)
           Case{QSize(15, 9), QRect(19, 110, 15, 9)}, Case{QSize(32, 40), QRect(14, 102, 32, 40)}}) {
         EXPECT_EQ(CTreeLayout::IconRect(text, check.picture), check.expected)
             << check.picture.width() << "x" << check.picture.height();
+    }
+}
+
+// The caption's line starts one pixel left of the text and is one font line
+// high; its capitals (the nCapHeight rows above the baseline) are centred on
+// the icon box, half a pixel low where the parities differ, for any font.
+TEST(TreeLayout, TheCaptionsCapitalsAreCentredOnTheIconBox)
+{
+    struct Case
+    {
+        QRect text;
+        int nAscent;
+        int nDescent;
+        int nCapHeight;
+        int nBaseline; // expected: the row just below the capitals
+    };
+    // Rows 28 high put the box at top + 1 (rows 1..26, middle 13.5).
+    for (const Case& check :
+         {Case{QRect(40, 0, 200, 28), 10, 3, 7, 18}, Case{QRect(40, 0, 200, 28), 13, 3, 10, 19},
+          Case{QRect(40, 56, 200, 28), 19, 5, 15, 78}, Case{QRect(40, 0, 200, 28), 30, 8, 24, 26},
+          Case{QRect(40, 100, 200, 30), 12, 3, 9, 120}}) {
+        SCOPED_TRACE(check.nCapHeight);
+        const QRect caption =
+            CTreeLayout::CaptionRect(check.text, check.nAscent, check.nDescent, check.nCapHeight);
+        EXPECT_EQ(caption.left(), check.text.left() - 1);
+        EXPECT_EQ(caption.width(), check.text.width());
+        EXPECT_EQ(caption.height(), check.nAscent + check.nDescent);
+        EXPECT_EQ(caption.top() + check.nAscent, check.nBaseline);
+        // Twice the middles: the capitals' rows and the icon box's rows.
+        const int nCaps = 2 * check.nBaseline - check.nCapHeight - 1;
+        const QRect box =
+            CTreeLayout::IconRect(check.text, QSize(CTreeLayout::kIconBox, CTreeLayout::kIconBox));
+        EXPECT_LE(std::abs(nCaps - (box.top() + box.bottom())), 1);
     }
 }
 

@@ -54,6 +54,19 @@ std::set<std::string> FilesIn(const fs::path& folder)
     return names;
 }
 
+// Counts the times a widget was shown.
+class CShowCount : public QObject
+{
+public:
+    explicit CShowCount(QWidget& widget) { widget.installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* pEvent) override
+    {
+        m_nShown += pEvent->type() == QEvent::Show ? 1 : 0;
+        return false;
+    }
+    int m_nShown = 0;
+};
+
 // The most memory this process has held so far, in bytes.
 uint64_t PeakResidentBytes()
 {
@@ -106,10 +119,12 @@ protected:
     void Run(bool bFirstRun, std::vector<int> answers = {})
     {
         m_pDialog = std::make_unique<CUpdateDlg>();
+        m_pShows = std::make_unique<CShowCount>(*m_pDialog);
         m_pDialog->SetFirstRun(bFirstRun);
         m_pDialog->SetMessageBox([this, answers](const CMyString& strText, unsigned) {
             const size_t uAsked = m_messages.size();
             m_messages.push_back(strText.GetText());
+            m_visibleAtMessage.push_back(m_pDialog->isVisible());
             return uAsked < answers.size() ? answers[uAsked] : 1;
         });
         m_pDialog->SetRestart([this] {
@@ -124,7 +139,9 @@ protected:
     Settings m_settings;
     LocalHttpServer m_server;
     std::unique_ptr<CUpdateDlg> m_pDialog;
+    std::unique_ptr<CShowCount> m_pShows;
     std::vector<std::string> m_messages;
+    std::vector<bool> m_visibleAtMessage; // whether the dialog was up behind each message
     int m_nRestarts = 0;
     bool m_bRestartWorks = true;
 };
@@ -197,20 +214,20 @@ TEST_F(UpdateDlgTest, InteractiveOutcomes)
         {"No to the question",
          true,
          {7},
-         {"Updates Are Available.\nWhould You Like To Update Now?"},
+         {"Updates Are Available.\nWould You Like To Update Now?"},
          0,
          strOld},
         {"Yes, then OK",
          true,
          {6, 1},
-         {"Updates Are Available.\nWhould You Like To Update Now?",
+         {"Updates Are Available.\nWould You Like To Update Now?",
           "Update Success\nClick Ok To Restart The Application"},
          1,
          Written("new radio")},
         {"Yes, then OK, but the program cannot be started again",
          true,
          {6, 1},
-         {"Updates Are Available.\nWhould You Like To Update Now?",
+         {"Updates Are Available.\nWould You Like To Update Now?",
           "Update Success\nClick Ok To Restart The Application", CUpdateDlg::kRestartFailedText},
          1,
          Written("new radio"),
@@ -218,7 +235,7 @@ TEST_F(UpdateDlgTest, InteractiveOutcomes)
         {"Yes, then Cancel",
          true,
          {6, 2},
-         {"Updates Are Available.\nWhould You Like To Update Now?",
+         {"Updates Are Available.\nWould You Like To Update Now?",
           "Update Success\nClick Ok To Restart The Application"},
          0,
          Written("new radio")},
@@ -245,6 +262,77 @@ TEST_F(UpdateDlgTest, InteractiveOutcomes)
         EXPECT_EQ(Read("Radio.txt"), c.strRadio) << c.pWhat;
         EXPECT_TRUE(Settings().GetCopySettings()) << c.pWhat << ": only the first run marks the copy done";
     }
+}
+
+// The question comes with no dialog behind it. After Yes the dialog shows its
+// progress behind the lists that download; after No nothing was shown and
+// nothing downloaded. A quick check shows nothing while it runs.
+TEST_F(UpdateDlgTest, TheQuestionComesBeforeTheDialogShows)
+{
+    const std::string strQuestion = "Updates Are Available.\nWould You Like To Update Now?";
+    const std::string strSuccess = "Update Success\nClick Ok To Restart The Application";
+    struct Case
+    {
+        const char* pWhat;
+        std::vector<int> answers;
+        std::vector<std::string> messages;
+        std::vector<bool> visible; // the dialog behind each message
+        bool bShown;
+        int nListRequests;
+    };
+    const Case cases[] = {
+        {"Yes", {6, 2}, {strQuestion, strSuccess}, {false, true}, true, 1},
+        {"No", {7}, {strQuestion}, {false}, false, 0},
+    };
+    Publish(Entry("CATEGORY", "2.0", "Radio.txt"));
+    m_server.Serve("/Radio.txt", "new radio");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pWhat);
+        m_messages.clear();
+        m_visibleAtMessage.clear();
+        const int nBefore = m_server.RequestCount("/Radio.txt");
+        Run(false, c.answers);
+        EXPECT_EQ(m_messages, c.messages);
+        EXPECT_EQ(m_visibleAtMessage, c.visible);
+        EXPECT_EQ(m_pShows->m_nShown > 0, c.bShown);
+        EXPECT_EQ(m_server.RequestCount("/Radio.txt") - nBefore, c.nListRequests);
+        EXPECT_EQ(m_pDialog->GetStatusControl().text().toStdString(),
+                  "Please Wait While Downloading Updates...");
+    }
+    EXPECT_EQ(Read("Radio.txt"), Written("new radio"));
+}
+
+// A check that takes long shows the dialog, saying so, with Cancel; the
+// dialog goes out of sight for the question, and Cancel ends the check
+// without asking anything.
+TEST_F(UpdateDlgTest, ASlowCheckShowsItselfAndCanBeCancelled)
+{
+    m_server.Routes().Get("/UpdateSettings.txt", [](const httplib::Request&, httplib::Response& response) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(CUpdateDlg::kCheckingDelayMs + 700));
+        response.set_content("<UPDATE>" + Entry("CATEGORY", "2.0", "Radio.txt") + "</UPDATE>", "text/plain");
+    });
+    m_server.Serve("/Radio.txt", "new radio");
+    ASSERT_GT(m_server.Start(), 0);
+    WriteScrambledFile(Res() / "ServerSettings.txt", "<S><URL>" + m_server.Url("/") + "</URL></S>");
+    for (const bool bCancel : {false, true}) {
+        SCOPED_TRACE(bCancel ? "Cancel" : "wait for the question");
+        m_messages.clear();
+        m_visibleAtMessage.clear();
+        bool bVisible = false;
+        std::string strStatus;
+        QTimer::singleShot(CUpdateDlg::kCheckingDelayMs + 300, [&] {
+            bVisible = m_pDialog->isVisible();
+            strStatus = m_pDialog->GetStatusControl().text().toStdString();
+            if (bCancel)
+                m_pDialog->GetCancelButton().click();
+        });
+        Run(false, {7});
+        EXPECT_TRUE(bVisible);
+        EXPECT_EQ(strStatus, CUpdateDlg::kCheckingText);
+        EXPECT_EQ(m_visibleAtMessage, std::vector<bool>(bCancel ? 0 : 1, false));
+    }
+    EXPECT_EQ(m_server.RequestCount("/Radio.txt"), 0);
+    EXPECT_EQ(Read("Radio.txt"), "old radio");
 }
 
 TEST_F(UpdateDlgTest, InteractiveWithOnlyANewerProgramHasNothingToDo)
