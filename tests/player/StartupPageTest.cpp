@@ -202,4 +202,64 @@ TEST_F(StartupPageTest, WebStationPlayedAndStoppedDuringStartLeavesTheHomePage)
     EXPECT_TRUE(program.Close()) << program.Log();
 }
 
+// The main window is watched on the screen from the moment the program starts
+// until a second after the catalogue has loaded, over a backdrop of the
+// test's own in a colour the skin does not use: no frame shows the window
+// black (the X server's fill of a window not yet painted), only its colours.
+// Two lines across the window, clear of the splash, are read: a whole
+// window's picture takes too long to catch a flash of a few frames.
+TEST_F(StartupPageTest, MainWindowIsNeverSeenBlack)
+{
+    CWindowManager manager(m_home.Root() / "wm-ready");
+    ASSERT_TRUE(manager.IsReady());
+    WriteServerList({m_server.Url("/")});
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect window = CMainFrameLayout::WindowGeometry(screen);
+    QWidget backdrop(nullptr, Qt::FramelessWindowHint);
+    backdrop.setGeometry(window);
+    backdrop.setAutoFillBackground(true);
+    QPalette palette = backdrop.palette();
+    palette.setColor(QPalette::Window, QColor(255, 0, 255));
+    backdrop.setPalette(palette);
+    backdrop.show();
+    ASSERT_TRUE(ProcessEventsUntil(
+        [&] { return SameColour(ScreenPixel(window.center()), qRgb(255, 0, 255)); }, 5000));
+    QRect splash(QPoint(), CSplashDlg().size());
+    splash.moveCenter(screen.center());
+    const int nTop = std::min(window.top() + 120, splash.top() - 10);
+    const int nBottom = std::max(window.bottom() - 100, splash.bottom() + 10);
+
+    CProgram program(LogFile());
+    ASSERT_TRUE(program.Launch());
+    int nFrames = 0;
+    int nBlackFrames = 0;
+    int nShownFrames = 0;
+    QDeadlineTimer giveUp(kWaitMs);
+    bool bLoaded = false;
+    while (!giveUp.hasExpired()) {
+        int nBlack = 0;
+        int nBackdrop = 0;
+        for (const int nY : {nTop, nBottom}) {
+            const QImage line = ScreenImage(QRect(window.left(), nY, window.width(), 1));
+            for (int x = 0; x < line.width(); x += 4) {
+                nBlack += SameColour(line.pixel(x, 0), qRgb(0, 0, 0), 4) ? 1 : 0;
+                nBackdrop += SameColour(line.pixel(x, 0), qRgb(255, 0, 255), 4) ? 1 : 0;
+            }
+        }
+        ++nFrames;
+        // More than half of both lines black is the unpainted window, not a black picture of the skin.
+        nBlackFrames += nBlack > window.width() / 4 ? 1 : 0;
+        nShownFrames += nBackdrop == 0 ? 1 : 0;
+        if (!bLoaded && Loaded(program)) {
+            bLoaded = true;
+            giveUp.setRemainingTime(1000);
+        }
+    }
+    ASSERT_TRUE(bLoaded) << program.Log();
+    EXPECT_GT(nShownFrames, 0);
+    EXPECT_EQ(nBlackFrames, 0) << "of " << nFrames << " frames";
+    ASSERT_TRUE(program.WaitForWindow()) << program.Log();
+    EXPECT_TRUE(program.Close()) << program.Log();
+}
+
 } // namespace
