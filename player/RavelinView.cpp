@@ -61,18 +61,28 @@ void CRavelinView::PreparePlayer()
 }
 
 // The home server is known once the catalogue has chosen it: the browser then
-// shows the home page (and is made for it), unless a web station plays.
+// shows the home page (and is made for it). A station played while the
+// program was still starting keeps the pane: a web station's page stays, and a
+// stream's player stays in front with no browser (and no web engine) behind it;
+// Stop or the next web station brings the home page.
 void CRavelinView::SetHomeServer(const CMyString& strServer)
 {
     m_strHomePage = FindHomePage(strServer);
-    if (m_strHomePage.IsEmpty())
+    if (m_strHomePage.IsEmpty() || m_bWebStationShown || IsPlayerInFront())
         return;
     if (m_pWebBrowser == nullptr) {
         CreateWebBrowser();
         PlaceBrowser();
-    } else if (!m_station.IsWeb() || m_pWebBrowser->isHidden()) {
-        SendBrowserHome();
+        return;
     }
+    // A web station stopped before the home page was known left the browser out of sight.
+    SendBrowserHome();
+    m_pWebBrowser->put_Visible(true);
+}
+
+bool CRavelinView::IsPlayerInFront() const
+{
+    return m_pMediaPlayer != nullptr && !m_pMediaPlayer->isHidden();
 }
 
 // Without a home page the browser is made when the first web station plays.

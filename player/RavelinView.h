@@ -96,6 +96,8 @@ private:
     bool EnsureWebBrowser();
     bool MakeWebBrowser();
     void SendBrowserHome();
+    // A stream's player covers the pane, playing or stopped.
+    bool IsPlayerInFront() const;
     void CreateMediaPlayer(const CPlayerControls& controls);
     QLabel* CreateLabel();
     void OnSize(int cx, int cy);

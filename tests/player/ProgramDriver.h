@@ -247,6 +247,13 @@ public:
         m_uWindow = FindWindow("^Kestova - ");
         return m_uWindow != 0 && ReadOrigin() && WaitForPaintedTree();
     }
+    // Waits until the window shows, painted, whether or not the catalogue has
+    // loaded: for clicks made while the program is still starting.
+    bool WaitForShownWindow()
+    {
+        m_uWindow = FindWindow("^Kestova - ");
+        return m_uWindow != 0 && ReadOrigin() && WaitForPaintedTree();
+    }
     // Waits until the tree pane shows on the screen, which is black until the
     // window has painted: a window manager may map it well after the catalogue
     // has loaded, and a click before that goes nowhere.
