@@ -78,16 +78,7 @@ protected:
             CPlayerLayout(splitter.right() - nViewLeft, splitter.height(), true).GetPlayerArea();
         return {nViewLeft + area.center().x(), splitter.top() + static_cast<int>(area.height() * dHeight)};
     }
-    // The top left corner of the player area, in window pixels.
-    static QPoint PlayerTopLeft()
-    {
-        const QRect splitter =
-            CMainFrameLayout::SplitterRect({CMainFrameLayout::kWidth, CMainFrameLayout::kHeight});
-        const int nViewLeft = splitter.left() + 220 + 6;
-        const QRect area =
-            CPlayerLayout(splitter.right() - nViewLeft, splitter.height(), true).GetPlayerArea();
-        return {nViewLeft + area.left(), splitter.top() + area.top()};
-    }
+    static QPoint PlayerTopLeft() { return PlayerAreaInWindow().topLeft(); }
     bool WaitForUprightVideo(const CProgram& program)
     {
         return WaitFor([&] {

@@ -66,16 +66,7 @@ protected:
     {
         return Station(strCaption, strUrl, Element("WEB", "TRUE"));
     }
-    // The top left corner of the player area, in window pixels.
-    static QPoint PlayerTopLeft()
-    {
-        const QRect splitter =
-            CMainFrameLayout::SplitterRect({CMainFrameLayout::kWidth, CMainFrameLayout::kHeight});
-        const int nViewLeft = splitter.left() + 220 + 6;
-        const QRect area =
-            CPlayerLayout(splitter.right() - nViewLeft, splitter.height(), true).GetPlayerArea();
-        return {nViewLeft + area.left(), splitter.top() + area.top()};
-    }
+    static QPoint PlayerTopLeft() { return PlayerAreaInWindow().topLeft(); }
     static bool WaitFor(const std::function<bool()>& condition, int nWaitMs = kWaitMs)
     {
         const QDeadlineTimer giveUp(nWaitMs);

@@ -9,6 +9,7 @@
 #include "../support/CoreApp.h"
 #include "../support/TestHome.h"
 #include "MainFrameLayout.h"
+#include "PlayerLayout.h"
 #include "SearchBarLayout.h"
 #include "StationTreeModel.h"
 
@@ -27,6 +28,17 @@
 #include <string>
 
 inline constexpr int kWaitMs = 30000;
+
+// The player area of the main window (where video and pages show), in window
+// pixels: right of the tree and its splitter bar.
+inline QRect PlayerAreaInWindow()
+{
+    const QRect splitter =
+        CMainFrameLayout::SplitterRect({CMainFrameLayout::kWidth, CMainFrameLayout::kHeight});
+    const int nViewLeft = splitter.left() + 220 + 6;
+    const QRect area = CPlayerLayout(splitter.right() - nViewLeft, splitter.height(), true).GetPlayerArea();
+    return area.translated(nViewLeft, splitter.top());
+}
 
 // Runs xdotool; what it printed, or nothing when it failed or hung.
 inline std::optional<std::string> Xdo(const QStringList& arguments)

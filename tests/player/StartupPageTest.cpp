@@ -108,15 +108,7 @@ protected:
         CStation(nullptr, nSlot).Assign(strUrl.c_str(), strName.c_str(), bWeb ? 1 : 0);
     }
     // The middle of the player area, in window pixels.
-    static QPoint PlayerMiddle()
-    {
-        const QRect splitter =
-            CMainFrameLayout::SplitterRect({CMainFrameLayout::kWidth, CMainFrameLayout::kHeight});
-        const int nViewLeft = splitter.left() + 220 + 6;
-        const QRect area =
-            CPlayerLayout(splitter.right() - nViewLeft, splitter.height(), true).GetPlayerArea();
-        return {nViewLeft + area.center().x(), splitter.top() + area.center().y()};
-    }
+    static QPoint PlayerMiddle() { return PlayerAreaInWindow().center(); }
     bool HomePageShows(const CProgram& program) const
     {
         return SameColour(ScreenPixel(program.OnScreen(PlayerMiddle())), HomeColour());
