@@ -61,9 +61,7 @@ protected:
                "<iframe id='blob'></iframe><iframe src='file://" +
                strLocal +
                "'></iframe><script>"
-               "const text = '<script>fetch(\"" +
-               m_server.Url("/framed/blob") +
-               "\")</' + 'script>';"
+               "const text = '<script>fetch(location.origin + \"/framed/blob\")</' + 'script>';"
                "document.getElementById('blob').src = URL.createObjectURL("
                "new Blob([text], {type: 'text/html'}));</script></body></html>";
     }
