@@ -501,7 +501,11 @@ TEST_F(UpdateDlgTest, AnEndlessListIsAFailedListWithBoundedMemory)
               (std::set<std::string>{"MoviesSettings.txt", "Radio.txt", "ServerSettings.txt"}));
     const uint64_t uGrowth = PeakResidentBytes() - uPeakBefore;
     RecordProperty("PeakGrowthBytes", std::to_string(uGrowth));
+#ifndef __SANITIZE_ADDRESS__
+    // The address sanitizer keeps freed blocks in quarantine, so only the plain
+    // build can tell how much memory the download held.
     EXPECT_LT(uGrowth, 3 * kCap);
+#endif
     EXPECT_TRUE(ProcessEventsUntil([&] { return endless.Ended("/Radio.txt") == 1; }, 5000))
         << "the client hung up";
     EXPECT_LT(endless.Sent("/Radio.txt"), 2 * kCap);
