@@ -7,6 +7,7 @@
 #include "../platform/MediaServer.h"
 #include "../platform/MediaTestSupport.h"
 #include "../support/Descendants.h"
+#include "../support/UnreachableServer.h"
 #include "ColourConvert.h"
 #include "MyOwnButton.h"
 #include "PlayerLayout.h"
@@ -16,60 +17,9 @@
 #include "SplashDlg.h"
 #include "Station.h"
 
-#include <arpa/inet.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
-
-// A server on 127.0.0.1 whose queue of connections is full: a connection to
-// it neither completes nor is refused, so a probe of it waits until its own
-// time-out. Release() closes it, and probes are refused at once from then on.
-// Listed several times ahead of the real server it holds the program's
-// catalogue, and so its start, for as long as a test needs.
-class CHeldServer
-{
-public:
-    CHeldServer()
-    {
-        m_nListener = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t uLength = sizeof(address);
-        if (::bind(m_nListener, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
-            ::listen(m_nListener, 0) != 0 ||
-            ::getsockname(m_nListener, reinterpret_cast<sockaddr*>(&address), &uLength) != 0)
-            return;
-        m_nPort = ntohs(address.sin_port);
-        // A backlog of 0 queues one connection; these two fill the queue.
-        for (int& nFiller : m_fillers) {
-            nFiller = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-            ::connect(nFiller, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-        }
-    }
-    ~CHeldServer() { Release(); }
-    CHeldServer(const CHeldServer&) = delete;
-    CHeldServer& operator=(const CHeldServer&) = delete;
-
-    std::string Url() const { return "http://127.0.0.1:" + std::to_string(m_nPort) + "/"; }
-    void Release()
-    {
-        for (int* pSocket : {&m_nListener, &m_fillers[0], &m_fillers[1]}) {
-            if (*pSocket >= 0)
-                ::close(*pSocket);
-            *pSocket = -1;
-        }
-    }
-
-private:
-    int m_nListener = -1;
-    int m_fillers[2] = {-1, -1};
-    int m_nPort = 0;
-};
 
 QRgb HomeColour()
 {
@@ -99,7 +49,7 @@ protected:
     // The home server, behind a server that holds the catalogue for about 12 s (8 probes of 1.5 s).
     void HoldTheCatalogue()
     {
-        std::vector<std::string> servers(8, m_held.Url());
+        std::vector<std::string> servers(8, m_held.Url("/"));
         servers.push_back(m_server.Url("/"));
         WriteServerList(servers);
     }
@@ -133,7 +83,7 @@ protected:
 
     CTestHome m_home;
     MediaServer m_server{MediaFolder()};
-    CHeldServer m_held;
+    CUnreachableServer m_held;
 };
 
 // Every start asks the home server for the page and shows it.

@@ -2,7 +2,10 @@
 // in its queue and fills that queue itself, so the kernel drops every further
 // connection request and a client waits for its connection until its own
 // time-out, as it would for a host that is down. Stands for an unreachable
-// home server without sending anything off the machine.
+// home server without sending anything off the machine; listed several times
+// ahead of a real server it holds the program's catalogue, and so its start,
+// for as long as a test needs. Release() closes it, and connections are
+// refused at once from then on.
 #pragma once
 
 #include <arpa/inet.h>
@@ -36,16 +39,20 @@ public:
         }
         ::usleep(100000);
     }
-    ~CUnreachableServer()
-    {
-        for (const int nFiller : m_fillers)
-            ::close(nFiller);
-        ::close(m_nSocket);
-    }
+    ~CUnreachableServer() { Release(); }
     CUnreachableServer(const CUnreachableServer&) = delete;
     CUnreachableServer& operator=(const CUnreachableServer&) = delete;
 
     bool IsListening() const { return m_nPort > 0; }
+    void Release()
+    {
+        for (const int nFiller : m_fillers)
+            ::close(nFiller);
+        m_fillers.clear();
+        if (m_nSocket >= 0)
+            ::close(m_nSocket);
+        m_nSocket = -1;
+    }
     std::string Url(const std::string& strPath) const
     {
         return "http://127.0.0.1:" + std::to_string(m_nPort) + strPath;
