@@ -50,6 +50,10 @@ bool CRavelinApp::InitInstance()
 
 bool CRavelinApp::CreateMainWindow()
 {
+    // The web page's container is a native window, and so must its ancestors
+    // be; their siblings need not, and each native one costs a map and an
+    // expose and shows in window lists.
+    QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     m_pApplication = std::make_unique<QApplication>(m_argc, m_argv);
     // The window's class (WM_CLASS on X11, the app id on Wayland) names the
     // desktop file, so that the panel shows the window under the program's

@@ -17,6 +17,7 @@
 #include "SplashDlg.h"
 #include "Station.h"
 
+#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace {
@@ -99,6 +100,38 @@ TEST_F(StartupPageTest, HomePageIsRequestedAndShownOnEveryStart)
         EXPECT_TRUE(WaitFor([&] { return HomePageShows(program); }, 10000)) << "start " << nStart;
         EXPECT_TRUE(program.Close()) << program.Log();
     }
+}
+
+// The X windows below the main window that are the program's own: the page's
+// host program draws into one of them, and what lies below that is the host's.
+int OwnNativeWindowsBelow(unsigned long uWindow)
+{
+    QProcess tree;
+    tree.start("xwininfo", {"-tree", "-id", QString::number(uWindow)});
+    if (!tree.waitForFinished(10000))
+        return -1;
+    int nOwn = 0;
+    for (const QString& strLine : QString::fromUtf8(tree.readAllStandardOutput()).split(u'\n')) {
+        if (strLine.contains(QStringLiteral("kestova-web")))
+            break;
+        nOwn += strLine.contains(QStringLiteral("(\"kestova\" \"kestova\")")) ? 1 : 0;
+    }
+    // The first such line is the main window itself.
+    return nOwn - 1;
+}
+
+// Only the page's container and its ancestors are native windows: the
+// buttons, labels and panes beside them stay plain widgets.
+TEST_F(StartupPageTest, OnlyThePagesContainerAndItsAncestorsAreNativeWindows)
+{
+    WriteServerList({m_server.Url("/")});
+    CProgram program(LogFile());
+    ASSERT_TRUE(program.Start()) << program.Log();
+    ASSERT_TRUE(WaitFor([&] { return HomePageShows(program); }, 10000)) << program.Log();
+    const int nNative = OwnNativeWindowsBelow(program.Window());
+    EXPECT_GE(nNative, 1);
+    EXPECT_LE(nNative, 8) << "native windows below the main window";
+    EXPECT_TRUE(program.Close()) << program.Log();
 }
 
 // A stream played from a preset while the catalogue still loads covers the
