@@ -78,3 +78,14 @@ inline void WriteServerList(const std::vector<std::string>& servers)
     }
     WriteListFile("ServerSettings.txt", Element("SERVER_SETTINGS", strText));
 }
+
+// The small catalogue of the window tests, in record order: Radio 0, Jazz FM 1,
+// Rock 2, Classic ROCK 3, Talk 4.
+inline void WriteSmallCatalogue()
+{
+    WriteListFile("MoviesSettings.txt", IndexFile("1.0", Category("Radio", "r.txt")));
+    WriteListFile("r.txt", CategoryFile("1.0", "Radio",
+                                        Station("Jazz FM", "http://jazz/") +
+                                            Menu("Rock", Station("Classic ROCK", "http://classic/")) +
+                                            Station("Talk", "http://talk/")));
+}

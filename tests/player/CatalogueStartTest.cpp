@@ -23,16 +23,6 @@
 
 namespace {
 
-// Records: Radio 0, Jazz FM 1, Rock 2, Classic ROCK 3, Talk 4.
-void WriteCatalogue()
-{
-    WriteListFile("MoviesSettings.txt", IndexFile("1.0", Category("Radio", "r.txt")));
-    WriteListFile("r.txt", CategoryFile("1.0", "Radio",
-                                        Station("Jazz FM", "http://jazz/") +
-                                            Menu("Rock", Station("Classic ROCK", "http://classic/")) +
-                                            Station("Talk", "http://talk/")));
-}
-
 // One web search engine, so that a search taken to the web would reach the player.
 void WriteSearchEngine()
 {
@@ -130,7 +120,7 @@ TEST_F(CatalogueStartTest, ASearchTypedBeforeTheCatalogueSelectsItsStationWhenIt
     CUnreachableServer unreachable;
     ASSERT_TRUE(unreachable.IsListening());
     WriteServerList({unreachable.Url("/")});
-    WriteCatalogue();
+    WriteSmallCatalogue();
     WriteSearchEngine();
     CMainFrame& frame = Show();
     CFolderTreeView& tree = *frame.GetTree();
@@ -211,7 +201,7 @@ TEST_F(CatalogueStartTest, ClosingWhileTheReaderWaitsOnServersIsImmediate)
     CUnreachableServer second;
     ASSERT_TRUE(first.IsListening() && second.IsListening());
     WriteServerList({first.Url("/"), second.Url("/")});
-    WriteCatalogue();
+    WriteSmallCatalogue();
     Show();
     ProcessEventsUntil([] { return false; }, 300);
     ASSERT_NE(m_pFrame->GetSplash(), nullptr) << "the catalogue came before the close";

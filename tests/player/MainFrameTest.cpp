@@ -28,22 +28,12 @@
 
 #include <QElapsedTimer>
 #include <QKeyEvent>
-#include <QTimer>
 #include <QMouseEvent>
 #include <QSplitter>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
-
-// Records: Radio 0, Jazz FM 1, Rock 2, Classic ROCK 3, Talk 4.
-void WriteCatalogue()
-{
-    WriteListFile("MoviesSettings.txt", IndexFile("1.0", Category("Radio", "r.txt")));
-    WriteListFile("r.txt", CategoryFile("1.0", "Radio",
-                                        Station("Jazz FM", "http://jazz/") +
-                                            Menu("Rock", Station("Classic ROCK", "http://classic/")) +
-                                            Station("Talk", "http://talk/")));
-}
 
 class MainFrameTest : public CQtTest
 {
@@ -51,7 +41,7 @@ protected:
     MainFrameTest()
     {
         g_strPath = PathText(SourceRoot());
-        WriteCatalogue();
+        WriteSmallCatalogue();
     }
     ~MainFrameTest() override
     {
@@ -222,7 +212,8 @@ TEST_F(MainFrameTest, ADamagedSettingsFileIsToldOnceAndKeepsWhatCanBeRead)
     CMainFrame& frame = Open();
     ASSERT_EQ(m_messages.size(), 1u);
     EXPECT_EQ(m_messages[0].rfind("Some settings could not be read.", 0), 0u) << m_messages[0];
-    EXPECT_NE(m_messages[0].find(m_home.StoreFile().string() + ".damaged"), std::string::npos) << m_messages[0];
+    EXPECT_NE(m_messages[0].find(m_home.StoreFile().string() + ".damaged"), std::string::npos)
+        << m_messages[0];
     EXPECT_EQ(Settings().GetVolume(), 37);
     EXPECT_EQ(frame.GetView()->GetMediaPlayer()->get_volume(), 37);
 }
@@ -241,16 +232,20 @@ TEST_F(MainFrameTest, ASilentServerNeverHoldsTheWindowUp)
     ASSERT_TRUE(silent.IsListening());
     WriteServerList({silent.Url("/")});
     WriteListFile("MoviesSettings.txt",
-                  IndexFile("1.0", Element("ICON", "icons/station.gif") + Element("FOLDER_ICON", "icons/folder.gif") +
+                  IndexFile("1.0", Element("ICON", "icons/station.gif") +
+                                       Element("FOLDER_ICON", "icons/folder.gif") +
                                        Category("Radio", "r.txt", Element("ICON", "icons/radio.gif"))));
     WriteListFile("r.txt", CategoryFile("1.0", "Radio",
                                         Station("Jazz FM", "http://jazz/",
                                                 Element("ICON_URL", silent.Url("/icons/jazz.gif")))));
-    WriteListFile("SearchSettings.txt",
-                  "<SEARCH_SETTINGS><VERSION>1.0</VERSION><LIST_OF_SEARCH_ENGINES><SEARCH_ENGINE><CAPTION>A</CAPTION>"
-                  "<PREFIX>https://a.example/?q=T</PREFIX><SEARCH_TERM_TO_REPLACE>T</SEARCH_TERM_TO_REPLACE>"
-                  "<IMAGE_URL>" + silent.Url("/a.gif") + "</IMAGE_URL></SEARCH_ENGINE></LIST_OF_SEARCH_ENGINES>"
-                  "</SEARCH_SETTINGS>");
+    WriteListFile(
+        "SearchSettings.txt",
+        "<SEARCH_SETTINGS><VERSION>1.0</VERSION><LIST_OF_SEARCH_ENGINES><SEARCH_ENGINE><CAPTION>A</CAPTION>"
+        "<PREFIX>https://a.example/?q=T</PREFIX><SEARCH_TERM_TO_REPLACE>T</SEARCH_TERM_TO_REPLACE>"
+        "<IMAGE_URL>" +
+            silent.Url("/a.gif") +
+            "</IMAGE_URL></SEARCH_ENGINE></LIST_OF_SEARCH_ENGINES>"
+            "</SEARCH_SETTINGS>");
     Settings().SetCopySettings(true);
 
     QElapsedTimer clock;
