@@ -10,20 +10,26 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+// Binds the socket to a free port of 127.0.0.1 and listens with the backlog;
+// the port, or 0 when that failed.
+inline int ListenOnLoopback(int nSocket, int nBacklog)
+{
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t uLength = sizeof(address);
+    if (::bind(nSocket, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+        ::listen(nSocket, nBacklog) != 0 ||
+        ::getsockname(nSocket, reinterpret_cast<sockaddr*>(&address), &uLength) != 0)
+        return 0;
+    return ntohs(address.sin_port);
+}
+
 class CSilentServer
 {
 public:
-    CSilentServer()
+    CSilentServer() : m_nSocket(::socket(AF_INET, SOCK_STREAM, 0)), m_nPort(ListenOnLoopback(m_nSocket, 128))
     {
-        m_nSocket = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t uLength = sizeof(address);
-        if (::bind(m_nSocket, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
-            ::listen(m_nSocket, 128) == 0 &&
-            ::getsockname(m_nSocket, reinterpret_cast<sockaddr*>(&address), &uLength) == 0)
-            m_nPort = ntohs(address.sin_port);
     }
     ~CSilentServer() { ::close(m_nSocket); }
     CSilentServer(const CSilentServer&) = delete;
@@ -36,6 +42,6 @@ public:
     }
 
 private:
-    int m_nSocket = -1;
-    int m_nPort = 0;
+    int m_nSocket;
+    int m_nPort;
 };

@@ -8,6 +8,8 @@
 // refused at once from then on.
 #pragma once
 
+#include "SilentServer.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -22,15 +24,13 @@ public:
     CUnreachableServer()
     {
         m_nSocket = ::socket(AF_INET, SOCK_STREAM, 0);
+        m_nPort = ListenOnLoopback(m_nSocket, 0);
+        if (m_nPort == 0)
+            return;
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t uLength = sizeof(address);
-        if (::bind(m_nSocket, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
-            ::listen(m_nSocket, 0) != 0 ||
-            ::getsockname(m_nSocket, reinterpret_cast<sockaddr*>(&address), &uLength) != 0)
-            return;
-        m_nPort = ntohs(address.sin_port);
+        address.sin_port = htons(static_cast<uint16_t>(m_nPort));
         // Connections of our own, never accepted, take the queue's room.
         for (int i = 0; i < kFillers; ++i) {
             const int nFiller = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
