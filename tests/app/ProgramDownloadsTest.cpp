@@ -195,9 +195,11 @@ TEST_F(ProgramDownloadsTest, ManyLargeIconsStopAtTheRunsBudget)
     constexpr uint64_t kBudget = 64 * 1024 * 1024;
     LocalHttpServer server;
     server.Serve("/UpdateSettings.txt", "<UPDATE></UPDATE>");
+    // The body is held by the route, which the server's threads may still run
+    // after the test's own variables have gone.
     const std::string strIcon(kPictureCap, 'i');
     server.Routes().Get(R"(/big/(\d+)\.gif)",
-                        [&strIcon](const httplib::Request&, httplib::Response& response) {
+                        [strIcon](const httplib::Request&, httplib::Response& response) {
                             response.set_content(strIcon, "image/gif");
                         });
     ASSERT_GT(server.Start(), 0);

@@ -18,6 +18,7 @@
 #include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
+#include <memory>
 #include <set>
 #include <string>
 #include <sys/resource.h>
@@ -415,19 +416,21 @@ TEST_F(UpdateDlgTest, CancelOnTheFirstRunGoesOnWithTheCopiedLists)
 // silent leaves the dialog responsive, and Cancel ends it at once.
 TEST_F(UpdateDlgTest, CancelWorksWhileTheServerIsSilent)
 {
-    std::atomic<bool> bAnswered{false};
-    m_server.Routes().Get("/UpdateSettings.txt", [&](const httplib::Request&, httplib::Response& response) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-        response.set_content("<UPDATE/>", "text/plain");
-        bAnswered = true;
-    });
+    // Shared with the route, which answers after this test has ended.
+    const auto answered = std::make_shared<std::atomic<bool>>(false);
+    m_server.Routes().Get("/UpdateSettings.txt",
+                          [answered](const httplib::Request&, httplib::Response& response) {
+                              std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+                              response.set_content("<UPDATE/>", "text/plain");
+                              *answered = true;
+                          });
     ASSERT_GT(m_server.Start(), 0);
     WriteScrambledFile(Res() / "ServerSettings.txt", "<S><URL>" + m_server.Url("/") + "</URL></S>");
     CUpdateDlg dialog;
     dialog.SetFirstRun(true);
     QTimer::singleShot(200, [&] { dialog.GetCancelButton().click(); });
     dialog.DoModal();
-    EXPECT_FALSE(bAnswered) << "the dialog waited for the server";
+    EXPECT_FALSE(*answered) << "the dialog waited for the server";
     EXPECT_TRUE(dialog.IsFailed());
 }
 
