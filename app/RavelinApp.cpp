@@ -1,15 +1,15 @@
-#include "RavelinApp.h"
+#include "app/RavelinApp.h"
 
-#include "ArrayString.h"
-#include "BrowserChoice.h"
-#include "Http.h"
-#include "Logging.h"
-#include "MainFrame.h"
-#include "MprisService.h"
-#include "RavelinDoc.h"
-#include "ServerList.h"
-#include "Settings.h"
-#include "WorkingFolder.h"
+#include "util/ArrayString.h"
+#include "settings/BrowserChoice.h"
+#include "platform/Http.h"
+#include "platform/Logging.h"
+#include "window/MainFrame.h"
+#include "desktop/MprisService.h"
+#include "settings/RavelinDoc.h"
+#include "settings/ServerList.h"
+#include "settings/Settings.h"
+#include "settings/WorkingFolder.h"
 
 #include <QApplication>
 #include <clocale>

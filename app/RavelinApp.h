@@ -11,9 +11,9 @@
 // the front and ends.
 #pragma once
 
-#include "InstanceLock.h"
-#include "MyString.h"
-#include "PlayerControls.h"
+#include "platform/InstanceLock.h"
+#include "util/MyString.h"
+#include "window/PlayerControls.h"
 
 #include <QPointer>
 #include <memory>

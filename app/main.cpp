@@ -1,5 +1,5 @@
 // Kestova: a player for internet television and radio stations.
-#include "RavelinApp.h"
+#include "app/RavelinApp.h"
 
 int main(int argc, char** argv)
 {

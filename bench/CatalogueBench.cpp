@@ -1,7 +1,7 @@
 // Loading the station catalogue: a generated catalogue of 30,000 stations in
 // 300 scrambled category files, written once per run to a temporary folder.
-#include "FileHandler.h"
-#include "MyXmlDom.h"
+#include "util/FileHandler.h"
+#include "util/MyXmlDom.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>

@@ -3,9 +3,9 @@
 // 40,000 stations (1.8 MB of list file). Reports the read time and the
 // resident memory the result holds. The program's folders point at a
 // temporary home for the whole run.
-#include "Catalogue.h"
-#include "FileHandler.h"
-#include "MyXmlDom.h"
+#include "catalogue/Catalogue.h"
+#include "util/FileHandler.h"
+#include "util/MyXmlDom.h"
 #include "support/ResidentMemory.h"
 
 #include <QCoreApplication>

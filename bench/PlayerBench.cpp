@@ -5,9 +5,9 @@
 //
 //   PlayerBench [rounds]        the comparison (default 9 rounds)
 //   PlayerBench --rss <url>     plays the address for 10 s and prints its memory
-#include "MediaControl.h"
-#include "MediaPlayer.h"
-#include "platform/MediaServer.h"
+#include "media/engine/MediaControl.h"
+#include "media/MediaPlayer.h"
+#include "support/MediaServer.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

@@ -1,8 +1,8 @@
 // Numeric reference decoding on large texts: the fast decoder on typical and
 // on run-heavy text, and the simple procedure on a small text for contrast.
-#include "EntityDecoder.h"
+#include "util/EntityDecoder.h"
 
-#include "../tests/support/RandomText.h"
+#include "support/RandomText.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>

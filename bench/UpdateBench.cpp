@@ -4,12 +4,12 @@
 // one of them. Timed from opening the dialog to its close after the last list;
 // the message boxes answer at once and the restart is a stand-in. The program's
 // folders point at a temporary home for the whole run.
-#include "../tests/support/ListFiles.h"
-#include "../tests/support/LocalHttpServer.h"
-#include "../tests/support/TestHome.h"
-#include "SkinInfo.h"
-#include "UpdateDlg.h"
-#include "WorkingFolder.h"
+#include "support/ListFiles.h"
+#include "support/LocalHttpServer.h"
+#include "support/TestHome.h"
+#include "skin/SkinInfo.h"
+#include "update/UpdateDlg.h"
+#include "settings/WorkingFolder.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

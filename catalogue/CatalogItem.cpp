@@ -1,4 +1,4 @@
-#include "CatalogItem.h"
+#include "catalogue/CatalogItem.h"
 
 #include <vector>
 

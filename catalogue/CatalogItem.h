@@ -6,7 +6,7 @@
 // copies five strings (a copy shares its parent with the original).
 #pragma once
 
-#include "MyString.h"
+#include "util/MyString.h"
 
 #include <cstdint>
 

@@ -1,15 +1,15 @@
-#include "Catalogue.h"
+#include "catalogue/Catalogue.h"
 
-#include "CatalogueSource.h"
-#include "DownloadLimits.h"
-#include "FileHandler.h"
-#include "IconFetch.h"
-#include "MyDownload.h"
-#include "MyXmlDom.h"
-#include "ServerList.h"
-#include "Settings.h"
-#include "VersionRecorder.h"
-#include "WorkingFolder.h"
+#include "catalogue/CatalogueSource.h"
+#include "net/DownloadLimits.h"
+#include "util/FileHandler.h"
+#include "catalogue/IconFetch.h"
+#include "net/MyDownload.h"
+#include "util/MyXmlDom.h"
+#include "settings/ServerList.h"
+#include "settings/Settings.h"
+#include "catalogue/VersionRecorder.h"
+#include "settings/WorkingFolder.h"
 
 namespace {
 

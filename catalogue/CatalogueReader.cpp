@@ -1,9 +1,9 @@
-#include "CatalogueReader.h"
+#include "catalogue/CatalogueReader.h"
 
-#include "Catalogue.h"
-#include "MessageTarget.h"
-#include "Messages.h"
-#include "ServerList.h"
+#include "catalogue/Catalogue.h"
+#include "platform/MessageTarget.h"
+#include "platform/Messages.h"
+#include "settings/ServerList.h"
 
 #include <thread>
 #include <vector>

@@ -8,8 +8,8 @@
 // that comes after the window has gone is freed unseen. Not copyable.
 #pragma once
 
-#include "CatalogueSource.h"
-#include "MyString.h"
+#include "catalogue/CatalogueSource.h"
+#include "util/MyString.h"
 
 #include <QObject>
 #include <atomic>

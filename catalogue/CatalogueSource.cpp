@@ -1,8 +1,8 @@
-#include "CatalogueSource.h"
+#include "catalogue/CatalogueSource.h"
 
-#include "FileHandler.h"
-#include "Settings.h"
-#include "WorkingFolder.h"
+#include "util/FileHandler.h"
+#include "settings/Settings.h"
+#include "settings/WorkingFolder.h"
 
 CCatalogueSource::Folders CCatalogueSource::ListFolders()
 {

@@ -9,8 +9,8 @@
 // thread (CCatalogue::Build). Owns its documents; not copyable.
 #pragma once
 
-#include "MyString.h"
-#include "MyXmlDom.h"
+#include "util/MyString.h"
+#include "util/MyXmlDom.h"
 
 #include <map>
 #include <memory>

@@ -20,16 +20,16 @@
 // Closing never waits for the worker. Widgets are not copyable.
 #pragma once
 
-#include "Catalogue.h"
-#include "CatalogueReader.h"
-#include "CatalogueSource.h"
-#include "Colour.h"
-#include "DocumentView.h"
-#include "IconCache.h"
-#include "MessageMap.h"
-#include "Picture.h"
-#include "RavelinDoc.h"
-#include "StationTreeModel.h"
+#include "catalogue/Catalogue.h"
+#include "catalogue/CatalogueReader.h"
+#include "catalogue/CatalogueSource.h"
+#include "skin/Colour.h"
+#include "settings/DocumentView.h"
+#include "catalogue/IconCache.h"
+#include "platform/MessageMap.h"
+#include "skin/Picture.h"
+#include "settings/RavelinDoc.h"
+#include "catalogue/StationTreeModel.h"
 
 #include <QPointer>
 #include <QTreeView>

@@ -1,8 +1,8 @@
-#include "IconCache.h"
+#include "catalogue/IconCache.h"
 
-#include "FileHandler.h"
-#include "PictureFit.h"
-#include "PictureGate.h"
+#include "util/FileHandler.h"
+#include "skin/PictureFit.h"
+#include "platform/picture/PictureGate.h"
 
 #include <filesystem>
 #include <utility>

@@ -11,7 +11,7 @@
 // so not copyable.
 #pragma once
 
-#include "MyString.h"
+#include "util/MyString.h"
 
 #include <QImage>
 #include <QObject>

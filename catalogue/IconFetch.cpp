@@ -1,6 +1,6 @@
-#include "IconFetch.h"
+#include "catalogue/IconFetch.h"
 
-#include "FileHandler.h"
+#include "util/FileHandler.h"
 
 #include <filesystem>
 

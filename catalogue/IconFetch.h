@@ -5,8 +5,8 @@
 // suffix is kPartialSuffix, which the start-up sweep (FirstRun.h) clears away.
 #pragma once
 
-#include "FirstRun.h"
-#include "MyString.h"
+#include "settings/FirstRun.h"
+#include "util/MyString.h"
 
 // True for an absolute http or https address (either case). Anything else
 // (the relative path of an icon when no server answered) is not requested:

@@ -1,7 +1,7 @@
-#include "ImageList.h"
+#include "catalogue/ImageList.h"
 
-#include "FileHandler.h"
-#include "PictureGate.h"
+#include "util/FileHandler.h"
+#include "platform/picture/PictureGate.h"
 
 int CImageList::AddFile(const CMyString& strFile)
 {

@@ -4,7 +4,7 @@
 // and folder icons. Copying copies the images (shared by Qt until changed).
 #pragma once
 
-#include "MyString.h"
+#include "util/MyString.h"
 
 #include <QImage>
 #include <vector>

@@ -1,8 +1,8 @@
-#include "Station.h"
+#include "catalogue/Station.h"
 
-#include "MyOwnButton.h"
-#include "QtText.h"
-#include "RegClass.h"
+#include "skin/MyOwnButton.h"
+#include "platform/QtText.h"
+#include "settings/RegClass.h"
 
 #include <QWidget>
 #include <string>

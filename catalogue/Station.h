@@ -9,7 +9,7 @@
 // owns its buttons.
 #pragma once
 
-#include "MyString.h"
+#include "util/MyString.h"
 
 #include <QPointer>
 

@@ -1,6 +1,6 @@
-#include "StationSearch.h"
+#include "catalogue/StationSearch.h"
 
-#include "CatalogItem.h"
+#include "catalogue/CatalogItem.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // order; the walks return a record index, or -1 when none qualifies. No state.
 #pragma once
 
-#include "ArrayString.h"
+#include "util/ArrayString.h"
 
 #include <cstdint>
 

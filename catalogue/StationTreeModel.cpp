@@ -1,6 +1,6 @@
-#include "StationTreeModel.h"
+#include "catalogue/StationTreeModel.h"
 
-#include "QtText.h"
+#include "platform/QtText.h"
 
 #include <QSize>
 

@@ -8,7 +8,7 @@
 // the model can be filled and read without a display. Not copyable.
 #pragma once
 
-#include "MyString.h"
+#include "util/MyString.h"
 
 #include <QAbstractItemModel>
 #include <cstdint>

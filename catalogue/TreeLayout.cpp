@@ -1,4 +1,4 @@
-#include "TreeLayout.h"
+#include "catalogue/TreeLayout.h"
 
 #include <algorithm>
 

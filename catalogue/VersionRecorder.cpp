@@ -1,7 +1,7 @@
-#include "VersionRecorder.h"
+#include "catalogue/VersionRecorder.h"
 
-#include "Registry.h"
-#include "Settings.h"
+#include "platform/Registry.h"
+#include "settings/Settings.h"
 
 #include <algorithm>
 #include <vector>

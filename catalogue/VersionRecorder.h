@@ -10,7 +10,7 @@
 // Not copyable: it owns the pending writes.
 #pragma once
 
-#include "MyString.h"
+#include "util/MyString.h"
 
 #include <string>
 #include <unordered_map>

@@ -1,9 +1,9 @@
-#include "DesktopControls.h"
+#include "desktop/DesktopControls.h"
 
-#include "FolderTreeView.h"
-#include "MainFrame.h"
-#include "MediaControl.h"
-#include "RavelinView.h"
+#include "catalogue/FolderTreeView.h"
+#include "window/MainFrame.h"
+#include "media/engine/MediaControl.h"
+#include "window/RavelinView.h"
 
 #include <cmath>
 #include <filesystem>

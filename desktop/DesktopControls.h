@@ -6,9 +6,9 @@
 // Without a session bus it does nothing. Not copyable.
 #pragma once
 
-#include "MprisHost.h"
-#include "MprisService.h"
-#include "MyString.h"
+#include "desktop/MprisHost.h"
+#include "desktop/MprisService.h"
+#include "util/MyString.h"
 
 class CMainFrame;
 

@@ -1,6 +1,6 @@
-#include "MprisObject.h"
+#include "desktop/MprisObject.h"
 
-#include "MprisProperties.h"
+#include "desktop/MprisProperties.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

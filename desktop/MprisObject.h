@@ -5,8 +5,8 @@
 // host on the thread it lives on. Not copyable (a QObject).
 #pragma once
 
-#include "MprisHost.h"
-#include "MprisState.h"
+#include "desktop/MprisHost.h"
+#include "desktop/MprisState.h"
 
 #include <QDBusVirtualObject>
 #include <functional>

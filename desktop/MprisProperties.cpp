@@ -1,6 +1,6 @@
-#include "MprisProperties.h"
+#include "desktop/MprisProperties.h"
 
-#include "QtText.h"
+#include "platform/QtText.h"
 
 #include <QDBusObjectPath>
 #include <QStringList>

@@ -4,7 +4,7 @@
 // marshals it as that type.
 #pragma once
 
-#include "MprisState.h"
+#include "desktop/MprisState.h"
 
 #include <QString>
 #include <QVariantMap>

@@ -1,8 +1,8 @@
-#include "MprisService.h"
+#include "desktop/MprisService.h"
 
-#include "Logging.h"
-#include "MprisObject.h"
-#include "MprisProperties.h"
+#include "platform/Logging.h"
+#include "desktop/MprisObject.h"
+#include "desktop/MprisProperties.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

@@ -6,7 +6,7 @@
 // Not copyable: it owns the bus name and the object.
 #pragma once
 
-#include "MprisState.h"
+#include "desktop/MprisState.h"
 
 #include <memory>
 

@@ -3,7 +3,7 @@
 // its three strings.
 #pragma once
 
-#include "MyString.h"
+#include "util/MyString.h"
 
 struct CMprisState
 {

@@ -4,7 +4,7 @@
 // null outside its range; FindChild and GetChildText give the last child of
 // the name in any ASCII case, and nothing for a name no child has.
 #include "FuzzSupport.h"
-#include "MyXmlDom.h"
+#include "util/MyXmlDom.h"
 
 #include <string>
 #include <unordered_map>

@@ -4,9 +4,9 @@
 // and write settings.
 #pragma once
 
-#include "FileHandler.h"
-#include "MyString.h"
-#include "MyXmlDom.h"
+#include "util/FileHandler.h"
+#include "util/MyString.h"
+#include "util/MyXmlDom.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -6,12 +6,12 @@
 // "Server Settings" value reads back as the text of the last VERSION child
 // (when that is UTF-8); an install address is the text of the first child of
 // that name.
-#include "ArrayString.h"
+#include "util/ArrayString.h"
 #include "FuzzSupport.h"
-#include "MyXmlDom.h"
-#include "ServerList.h"
-#include "Settings.h"
-#include "WorkingFolder.h"
+#include "util/MyXmlDom.h"
+#include "settings/ServerList.h"
+#include "settings/Settings.h"
+#include "settings/WorkingFolder.h"
 
 #include <string>
 #include <vector>

@@ -3,7 +3,7 @@
 // follows the rules of MyString.h. The two must agree after every step; the
 // UTF-8 <-> UTF-16 conversions must give valid UTF-8 and keep valid input.
 #include "FuzzSupport.h"
-#include "MyString.h"
+#include "util/MyString.h"
 
 #include <algorithm>
 #include <cctype>

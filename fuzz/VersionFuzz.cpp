@@ -4,7 +4,7 @@
 // version and otherwise orders by the four numbers; operator< agrees; setting
 // a new text forgets the old numbers.
 #include "FuzzSupport.h"
-#include "MyString.h"
+#include "util/MyString.h"
 
 #include <array>
 #include <fuzzer/FuzzedDataProvider.h>

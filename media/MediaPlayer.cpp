@@ -1,13 +1,13 @@
-#include "MediaPlayer.h"
+#include "media/MediaPlayer.h"
 
-#include "ArrayString.h"
-#include "Browser.h"
-#include "MediaEngine.h"
-#include "MediaLogging.h"
-#include "ModulePath.h"
-#include "Process.h"
-#include "StreamAddress.h"
-#include "VideoOutput.h"
+#include "util/ArrayString.h"
+#include "platform/Browser.h"
+#include "media/engine/MediaEngine.h"
+#include "media/engine/MediaLogging.h"
+#include "platform/ModulePath.h"
+#include "platform/Process.h"
+#include "media/engine/StreamAddress.h"
+#include "media/engine/VideoOutput.h"
 
 #include <QApplication>
 #include <QOpenGLContext>

@@ -1,4 +1,4 @@
-#include "MediaPlayerStandIn.h"
+#include "media/MediaPlayerStandIn.h"
 
 CMyString CMediaPlayerStandIn::GetCallText() const
 {

@@ -5,7 +5,7 @@
 // without the media engine. Widgets are not copyable.
 #pragma once
 
-#include "MediaControl.h"
+#include "media/engine/MediaControl.h"
 
 #include <vector>
 

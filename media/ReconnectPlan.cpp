@@ -1,4 +1,4 @@
-#include "ReconnectPlan.h"
+#include "media/ReconnectPlan.h"
 
 #include <array>
 #include <cstddef>

@@ -1,6 +1,6 @@
-#include "DownloadLimits.h"
+#include "net/DownloadLimits.h"
 
-#include "ByteBudget.h"
+#include "platform/ByteBudget.h"
 
 namespace {
 

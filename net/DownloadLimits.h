@@ -5,7 +5,7 @@
 // that no server can fill the disk or the memory through them.
 #pragma once
 
-#include "Http.h"
+#include "platform/Http.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "DownloadPool.h"
+#include "net/DownloadPool.h"
 
 #include <algorithm>
 #include <thread>

@@ -1,4 +1,4 @@
-#include "FilesInFlight.h"
+#include "net/FilesInFlight.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,10 +1,10 @@
-#include "ListNameGate.h"
+#include "net/ListNameGate.h"
 
-#include "FileHandler.h"
-#include "MyXmlDom.h"
-#include "ServerList.h"
-#include "UpdateCheck.h"
-#include "WorkingFolder.h"
+#include "util/FileHandler.h"
+#include "util/MyXmlDom.h"
+#include "settings/ServerList.h"
+#include "net/UpdateCheck.h"
+#include "settings/WorkingFolder.h"
 
 namespace {
 

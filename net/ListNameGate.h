@@ -8,7 +8,7 @@
 // written under the name the program reads it by.
 #pragma once
 
-#include "MyString.h"
+#include "util/MyString.h"
 
 #include <string>
 #include <unordered_map>

@@ -1,7 +1,7 @@
-#include "ManifestFetch.h"
+#include "net/ManifestFetch.h"
 
-#include "Messages.h"
-#include "UpdateCheck.h"
+#include "platform/Messages.h"
+#include "net/UpdateCheck.h"
 
 #include <mutex>
 #include <thread>

@@ -6,7 +6,7 @@
 // (its network calls all have time-outs). Not copyable.
 #pragma once
 
-#include "MyString.h"
+#include "util/MyString.h"
 
 #include <QObject>
 #include <memory>

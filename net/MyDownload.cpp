@@ -1,9 +1,9 @@
-#include "MyDownload.h"
+#include "net/MyDownload.h"
 
-#include "DownloadPool.h"
-#include "FilesInFlight.h"
-#include "Http.h"
-#include "Messages.h"
+#include "net/DownloadPool.h"
+#include "net/FilesInFlight.h"
+#include "platform/Http.h"
+#include "platform/Messages.h"
 
 #include <algorithm>
 #include <cctype>

@@ -23,10 +23,10 @@
 // (CFilesInFlight).
 #pragma once
 
-#include "FileHandler.h"
-#include "Http.h"
-#include "MessageTarget.h"
-#include "MyString.h"
+#include "util/FileHandler.h"
+#include "platform/Http.h"
+#include "platform/MessageTarget.h"
+#include "util/MyString.h"
 
 #include <QObject>
 #include <cstdint>

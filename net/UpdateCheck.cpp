@@ -1,10 +1,10 @@
-#include "UpdateCheck.h"
+#include "net/UpdateCheck.h"
 
-#include "DownloadLimits.h"
-#include "MyDownload.h"
-#include "MyXmlDom.h"
-#include "ServerList.h"
-#include "Settings.h"
+#include "net/DownloadLimits.h"
+#include "net/MyDownload.h"
+#include "util/MyXmlDom.h"
+#include "settings/ServerList.h"
+#include "settings/Settings.h"
 
 namespace {
 

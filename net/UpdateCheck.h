@@ -11,7 +11,7 @@
 // derives from this class and uses the same operations.
 #pragma once
 
-#include "MyString.h"
+#include "util/MyString.h"
 
 class CXmlNode;
 

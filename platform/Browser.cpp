@@ -1,10 +1,10 @@
-#include "Browser.h"
+#include "platform/Browser.h"
 
-#include "ArrayString.h"
-#include "Logging.h"
-#include "Process.h"
-#include "QtText.h"
-#include "WebAddress.h"
+#include "util/ArrayString.h"
+#include "platform/Logging.h"
+#include "platform/Process.h"
+#include "platform/QtText.h"
+#include "util/WebAddress.h"
 
 #include <QFileInfo>
 #include <QProcess>

@@ -7,7 +7,7 @@
 // desktop's default. Copying copies one string.
 #pragma once
 
-#include "MyString.h"
+#include "util/MyString.h"
 
 #include <functional>
 

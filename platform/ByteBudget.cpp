@@ -1,4 +1,4 @@
-#include "ByteBudget.h"
+#include "platform/ByteBudget.h"
 
 bool CByteBudget::Take(uint64_t uBytes)
 {

@@ -1,7 +1,7 @@
-#include "Http.h"
+#include "platform/Http.h"
 
-#include "ByteBudget.h"
-#include "Logging.h"
+#include "platform/ByteBudget.h"
+#include "platform/Logging.h"
 
 #include <algorithm>
 #include <curl/curl.h>

@@ -9,7 +9,7 @@
 // of 200 succeeds; the body of any other reply is never handed on.
 #pragma once
 
-#include "MyString.h"
+#include "util/MyString.h"
 
 #include <cstddef>
 #include <cstdint>

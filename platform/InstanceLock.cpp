@@ -1,6 +1,6 @@
-#include "InstanceLock.h"
+#include "platform/InstanceLock.h"
 
-#include "XdgFolders.h"
+#include "platform/XdgFolders.h"
 
 CInstanceLock::CInstanceLock(const CMyString& strName) : m_strName(strName) {}
 

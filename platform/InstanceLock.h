@@ -7,8 +7,8 @@
 // Not copyable: it owns the lock.
 #pragma once
 
-#include "FileLock.h"
-#include "MyString.h"
+#include "platform/FileLock.h"
+#include "util/MyString.h"
 
 class CInstanceLock
 {

@@ -1,4 +1,4 @@
-#include "MessageEvent.h"
+#include "platform/MessageEvent.h"
 
 CMessageEvent::CMessageEvent(unsigned uMessage, uintptr_t wParam, intptr_t lParam, std::function<void()> dropped,
                              std::shared_ptr<CReply> pReply)

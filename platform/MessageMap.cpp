@@ -1,6 +1,6 @@
-#include "MessageMap.h"
+#include "platform/MessageMap.h"
 
-#include "MessageEvent.h"
+#include "platform/MessageEvent.h"
 
 void CMessageMap::Add(unsigned uMessage, Handler handler)
 {

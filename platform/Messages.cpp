@@ -1,7 +1,7 @@
-#include "Messages.h"
+#include "platform/Messages.h"
 
-#include "Logging.h"
-#include "MessageEvent.h"
+#include "platform/Logging.h"
+#include "platform/MessageEvent.h"
 
 #include <QCoreApplication>
 #include <QThread>

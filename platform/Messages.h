@@ -8,8 +8,8 @@
 // place, their message map (MessageMap.h).
 #pragma once
 
-#include "MessageTarget.h"
-#include "MyString.h"
+#include "platform/MessageTarget.h"
+#include "util/MyString.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,7 +1,7 @@
-#include "ModulePath.h"
+#include "platform/ModulePath.h"
 
-#include "Process.h"
-#include "QtText.h"
+#include "platform/Process.h"
+#include "platform/QtText.h"
 
 #include <QFileInfo>
 

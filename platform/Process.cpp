@@ -1,7 +1,7 @@
-#include "Process.h"
+#include "platform/Process.h"
 
-#include "Logging.h"
-#include "QtText.h"
+#include "platform/Logging.h"
+#include "platform/QtText.h"
 
 #include <QProcess>
 #include <QStringList>

@@ -3,8 +3,8 @@
 // it, so no argument can be taken for a command.
 #pragma once
 
-#include "ArrayString.h"
-#include "MyString.h"
+#include "util/ArrayString.h"
+#include "util/MyString.h"
 
 // Starts the program (a path, or a name looked up in $PATH) without waiting for
 // it. False when it could not be started.

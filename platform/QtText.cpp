@@ -1,4 +1,4 @@
-#include "QtText.h"
+#include "platform/QtText.h"
 
 QString ToQString(const CMyString& str)
 {

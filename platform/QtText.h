@@ -2,7 +2,7 @@
 // platform layer uses them: the program's own classes never see a QString.
 #pragma once
 
-#include "MyString.h"
+#include "util/MyString.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,10 +1,10 @@
-#include "Registry.h"
+#include "platform/Registry.h"
 
-#include "FileLock.h"
-#include "Logging.h"
-#include "QtText.h"
-#include "RegistryData.h"
-#include "XdgFolders.h"
+#include "platform/FileLock.h"
+#include "platform/Logging.h"
+#include "platform/QtText.h"
+#include "platform/RegistryData.h"
+#include "platform/XdgFolders.h"
 
 #include <atomic>
 #include <cerrno>

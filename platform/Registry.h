@@ -17,8 +17,8 @@
 // path: it is cheap to create and to copy.
 #pragma once
 
-#include "ArrayString.h"
-#include "MyString.h"
+#include "util/ArrayString.h"
+#include "util/MyString.h"
 
 #include <cstdint>
 #include <functional>

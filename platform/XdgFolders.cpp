@@ -1,4 +1,4 @@
-#include "XdgFolders.h"
+#include "platform/XdgFolders.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -5,7 +5,7 @@
 // means that the folder cannot be known.
 #pragma once
 
-#include "MyString.h"
+#include "util/MyString.h"
 
 // $XDG_CONFIG_HOME, else $HOME/.config.
 CMyString GetConfigHome();

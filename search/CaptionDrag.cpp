@@ -1,4 +1,4 @@
-#include "CaptionDrag.h"
+#include "search/CaptionDrag.h"
 
 #include <QWidget>
 #include <QWindow>

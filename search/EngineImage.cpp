@@ -1,12 +1,12 @@
-#include "EngineImage.h"
+#include "search/EngineImage.h"
 
-#include "DownloadLimits.h"
-#include "DownloadPool.h"
-#include "FileHandler.h"
-#include "FirstRun.h"
-#include "Http.h"
-#include "MyDownload.h"
-#include "Settings.h"
+#include "net/DownloadLimits.h"
+#include "net/DownloadPool.h"
+#include "util/FileHandler.h"
+#include "settings/FirstRun.h"
+#include "platform/Http.h"
+#include "net/MyDownload.h"
+#include "settings/Settings.h"
 
 #include <filesystem>
 #include <fstream>

@@ -5,7 +5,7 @@
 // on the first run) show without a network.
 #pragma once
 
-#include "MyString.h"
+#include "util/MyString.h"
 
 // Time bounds of one image fetch, which runs in the background: a slow reply
 // must not hold a download worker for long. Its size is bounded as any

@@ -1,4 +1,4 @@
-#include "EnterKeyWatch.h"
+#include "search/EnterKeyWatch.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

@@ -15,16 +15,16 @@
 // gave. Widgets are not copyable.
 #pragma once
 
-#include "BaseDialogBar.h"
-#include "CaptionDrag.h"
-#include "EnterKeyWatch.h"
-#include "MessageMap.h"
-#include "MyEditBox.h"
-#include "MyOwnButton.h"
-#include "MyStaticButton.h"
-#include "SearchEngine.h"
-#include "SearchEngines.h"
-#include "UpdateNoticeCheck.h"
+#include "skin/BaseDialogBar.h"
+#include "search/CaptionDrag.h"
+#include "search/EnterKeyWatch.h"
+#include "platform/MessageMap.h"
+#include "search/MyEditBox.h"
+#include "skin/MyOwnButton.h"
+#include "skin/MyStaticButton.h"
+#include "search/SearchEngine.h"
+#include "search/SearchEngines.h"
+#include "search/UpdateNoticeCheck.h"
 
 #include <QFont>
 #include <cstdint>

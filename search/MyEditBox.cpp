@@ -1,8 +1,8 @@
-#include "MyEditBox.h"
+#include "search/MyEditBox.h"
 
-#include "Messages.h"
-#include "QtText.h"
-#include "SearchMessages.h"
+#include "platform/Messages.h"
+#include "platform/QtText.h"
+#include "search/SearchMessages.h"
 
 #include <QKeyEvent>
 

@@ -5,7 +5,7 @@
 // window. Widgets are not copyable.
 #pragma once
 
-#include "MyString.h"
+#include "util/MyString.h"
 
 #include <QLineEdit>
 #include <QPointer>

@@ -1,6 +1,6 @@
-#include "QueryUrl.h"
+#include "search/QueryUrl.h"
 
-#include "SearchEngine.h"
+#include "search/SearchEngine.h"
 
 #include <cstring>
 

@@ -3,7 +3,7 @@
 // encoded byte by byte.
 #pragma once
 
-#include "MyString.h"
+#include "util/MyString.h"
 
 class CSearchEngine;
 

@@ -1,4 +1,4 @@
-#include "SearchBarLayout.h"
+#include "search/SearchBarLayout.h"
 
 #include <algorithm>
 

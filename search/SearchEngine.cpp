@@ -1,7 +1,7 @@
-#include "SearchEngine.h"
+#include "search/SearchEngine.h"
 
-#include "EngineImage.h"
-#include "MyXmlDom.h"
+#include "search/EngineImage.h"
+#include "util/MyXmlDom.h"
 
 bool CSearchEngine::Load(const CXmlNode* pElement)
 {

@@ -5,7 +5,7 @@
 // A plain record: copying copies six strings.
 #pragma once
 
-#include "MyString.h"
+#include "util/MyString.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
-#include "SearchEngines.h"
+#include "search/SearchEngines.h"
 
-#include "MenuXP.h"
-#include "MenuXPText.h"
-#include "MyXmlDom.h"
+#include "skin/MenuXP.h"
+#include "skin/MenuXPText.h"
+#include "util/MyXmlDom.h"
 
 bool CSearchEngines::IsEntryElement(const CXmlNode& element)
 {

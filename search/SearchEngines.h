@@ -4,7 +4,7 @@
 // every entry.
 #pragma once
 
-#include "SearchEngine.h"
+#include "search/SearchEngine.h"
 
 #include <vector>
 

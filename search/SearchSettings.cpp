@@ -1,10 +1,10 @@
-#include "SearchSettings.h"
+#include "search/SearchSettings.h"
 
-#include "FileHandler.h"
-#include "MyXmlDom.h"
-#include "SearchEngines.h"
-#include "Settings.h"
-#include "WorkingFolder.h"
+#include "util/FileHandler.h"
+#include "util/MyXmlDom.h"
+#include "search/SearchEngines.h"
+#include "settings/Settings.h"
+#include "settings/WorkingFolder.h"
 
 bool LoadSearchSettings(CSearchEngines& engines)
 {

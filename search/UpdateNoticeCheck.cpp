@@ -1,6 +1,6 @@
-#include "UpdateNoticeCheck.h"
+#include "search/UpdateNoticeCheck.h"
 
-#include "UpdateCheck.h"
+#include "net/UpdateCheck.h"
 
 bool CUpdateNoticeCheck::GetResult(int& nFlags, CMyString& strName) const
 {

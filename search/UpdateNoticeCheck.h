@@ -6,8 +6,8 @@
 // hears nothing more. Not copyable.
 #pragma once
 
-#include "ManifestFetch.h"
-#include "MyString.h"
+#include "net/ManifestFetch.h"
+#include "util/MyString.h"
 
 #include <QObject>
 

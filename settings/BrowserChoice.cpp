@@ -1,6 +1,6 @@
-#include "BrowserChoice.h"
+#include "settings/BrowserChoice.h"
 
-#include "Browser.h"
+#include "platform/Browser.h"
 
 namespace {
 

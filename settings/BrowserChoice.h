@@ -3,7 +3,7 @@
 // the user-interface thread.
 #pragma once
 
-#include "MyString.h"
+#include "util/MyString.h"
 
 // The shared browser state.
 struct CBrowserState

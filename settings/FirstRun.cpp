@@ -1,8 +1,8 @@
-#include "FirstRun.h"
+#include "settings/FirstRun.h"
 
-#include "FileHandler.h"
-#include "Settings.h"
-#include "WorkingFolder.h"
+#include "util/FileHandler.h"
+#include "settings/Settings.h"
+#include "settings/WorkingFolder.h"
 
 #include <filesystem>
 #include <string>

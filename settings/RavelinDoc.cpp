@@ -1,4 +1,4 @@
-#include "RavelinDoc.h"
+#include "settings/RavelinDoc.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 // user-interface thread.
 #pragma once
 
-#include "DocumentView.h"
+#include "settings/DocumentView.h"
 
 #include <QObject>
 

@@ -1,4 +1,4 @@
-#include "RegClass.h"
+#include "settings/RegClass.h"
 
 #include <string>
 

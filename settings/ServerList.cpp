@@ -1,11 +1,11 @@
-#include "ServerList.h"
+#include "settings/ServerList.h"
 
-#include "ArrayString.h"
-#include "FileHandler.h"
-#include "Http.h"
-#include "MyXmlDom.h"
-#include "Settings.h"
-#include "WorkingFolder.h"
+#include "util/ArrayString.h"
+#include "util/FileHandler.h"
+#include "platform/Http.h"
+#include "util/MyXmlDom.h"
+#include "settings/Settings.h"
+#include "settings/WorkingFolder.h"
 
 namespace {
 

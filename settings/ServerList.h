@@ -7,7 +7,7 @@
 // every choice tries the list from the top.
 #pragma once
 
-#include "MyString.h"
+#include "util/MyString.h"
 
 #include <atomic>
 #include <vector>

@@ -1,9 +1,9 @@
-#include "Settings.h"
+#include "settings/Settings.h"
 
-#include "FileHandler.h"
-#include "Process.h"
-#include "RegClass.h"
-#include "WorkingFolder.h"
+#include "util/FileHandler.h"
+#include "platform/Process.h"
+#include "settings/RegClass.h"
+#include "settings/WorkingFolder.h"
 
 namespace {
 

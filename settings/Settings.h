@@ -7,8 +7,8 @@
 // value. Settings has no state: create one on the stack around a call.
 #pragma once
 
-#include "ArrayString.h"
-#include "MyString.h"
+#include "util/ArrayString.h"
+#include "util/MyString.h"
 
 class Settings
 {

@@ -1,9 +1,9 @@
-#include "WorkingFolder.h"
+#include "settings/WorkingFolder.h"
 
-#include "FileHandler.h"
-#include "MyXmlDom.h"
-#include "Settings.h"
-#include "XdgFolders.h"
+#include "util/FileHandler.h"
+#include "util/MyXmlDom.h"
+#include "settings/Settings.h"
+#include "platform/XdgFolders.h"
 
 #include <cstdio>
 

@@ -8,7 +8,7 @@
 // paths.
 #pragma once
 
-#include "MyString.h"
+#include "util/MyString.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
-#include "BaseDialogBar.h"
+#include "skin/BaseDialogBar.h"
 
-#include "QtText.h"
+#include "platform/QtText.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // name or id only names the bar. Widgets are not copyable.
 #pragma once
 
-#include "MyString.h"
+#include "util/MyString.h"
 
 #include <QWidget>
 

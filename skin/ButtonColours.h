@@ -3,7 +3,7 @@
 // copying it copies seven numbers. Buttons take a whole set at once.
 #pragma once
 
-#include "Colour.h"
+#include "skin/Colour.h"
 
 #include <cstdint>
 

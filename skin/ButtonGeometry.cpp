@@ -1,4 +1,4 @@
-#include "ButtonGeometry.h"
+#include "skin/ButtonGeometry.h"
 
 QRect PictureRect(const QRect& item, QSize picture, int nMargin)
 {

@@ -1,6 +1,6 @@
-#include "ButtonPictures.h"
+#include "skin/ButtonPictures.h"
 
-#include "PicturePath.h"
+#include "skin/PicturePath.h"
 
 void CButtonPictures::Set(const CMyString& strNormal, const CMyString& strHover, const CMyString& strPressed)
 {

@@ -3,7 +3,7 @@
 // plain value; copying copies three strings.
 #pragma once
 
-#include "MyString.h"
+#include "util/MyString.h"
 
 class CButtonPictures
 {

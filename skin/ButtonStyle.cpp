@@ -1,4 +1,4 @@
-#include "ButtonStyle.h"
+#include "skin/ButtonStyle.h"
 
 bool CButtonStyle::SetType(int nStyle)
 {

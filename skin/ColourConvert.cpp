@@ -1,4 +1,4 @@
-#include "ColourConvert.h"
+#include "skin/ColourConvert.h"
 
 QColor ToQColor(COLORREF cr)
 {

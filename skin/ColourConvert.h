@@ -1,7 +1,7 @@
 // The one place where a skin colour becomes a Qt colour and back.
 #pragma once
 
-#include "Colour.h"
+#include "skin/Colour.h"
 
 #include <QColor>
 

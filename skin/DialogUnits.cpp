@@ -1,4 +1,4 @@
-#include "DialogUnits.h"
+#include "skin/DialogUnits.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
-#include "KeyHelper.h"
+#include "skin/KeyHelper.h"
 
-#include "QtText.h"
+#include "platform/QtText.h"
 
 #include <QKeySequence>
 

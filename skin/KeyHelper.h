@@ -4,7 +4,7 @@
 // virtual-key accelerator, or the key's character itself. Stateless.
 #pragma once
 
-#include "MyString.h"
+#include "util/MyString.h"
 
 #include <cstdint>
 

@@ -1,14 +1,14 @@
-#include "MenuXP.h"
+#include "skin/MenuXP.h"
 
-#include "ColourConvert.h"
-#include "MenuXPSeparator.h"
-#include "MenuXPSideBar.h"
-#include "MenuXPWindow.h"
-#include "QtText.h"
-#include "SkinDraw.h"
-#include "SkinFont.h"
-#include "SkinInfo.h"
-#include "SystemColour.h"
+#include "skin/ColourConvert.h"
+#include "skin/MenuXPSeparator.h"
+#include "skin/MenuXPSideBar.h"
+#include "skin/MenuXPWindow.h"
+#include "platform/QtText.h"
+#include "skin/SkinDraw.h"
+#include "skin/SkinFont.h"
+#include "skin/SkinInfo.h"
+#include "skin/SystemColour.h"
 
 #include <QFontMetrics>
 #include <QPainter>

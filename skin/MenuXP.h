@@ -8,11 +8,11 @@
 // change one of them. Not copyable: it owns its entries.
 #pragma once
 
-#include "Colour.h"
-#include "KeyHelper.h"
-#include "MenuXPItem.h"
-#include "MenuXPLayout.h"
-#include "MyString.h"
+#include "skin/Colour.h"
+#include "skin/KeyHelper.h"
+#include "skin/MenuXPItem.h"
+#include "skin/MenuXPLayout.h"
+#include "util/MyString.h"
 
 #include <QFont>
 #include <QPoint>

@@ -1,4 +1,4 @@
-#include "MenuXPItem.h"
+#include "skin/MenuXPItem.h"
 
 CMenuXPItem::~CMenuXPItem() = default;
 

@@ -5,8 +5,8 @@
 // copyable; CMenuXPText, CMenuXPSeparator and CMenuXPSideBar make the kinds.
 #pragma once
 
-#include "MyString.h"
-#include "Picture.h"
+#include "util/MyString.h"
+#include "skin/Picture.h"
 
 #include <QIcon>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "MenuXPLayout.h"
+#include "skin/MenuXPLayout.h"
 
 #include <algorithm>
 

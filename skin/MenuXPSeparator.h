@@ -2,7 +2,7 @@
 // like every item.
 #pragma once
 
-#include "MenuXPItem.h"
+#include "skin/MenuXPItem.h"
 
 class CMenuXPSeparator : public CMenuXPItem
 {

@@ -4,7 +4,7 @@
 // copyable, like every item.
 #pragma once
 
-#include "MenuXPItem.h"
+#include "skin/MenuXPItem.h"
 
 class CMenuXPSideBar : public CMenuXPItem
 {

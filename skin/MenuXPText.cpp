@@ -1,4 +1,4 @@
-#include "MenuXPText.h"
+#include "skin/MenuXPText.h"
 
 CMenuXPText::CMenuXPText(int nId, const CMyString& strText, const QIcon& icon,
                          const CMyString& strPicturePath)

@@ -1,7 +1,7 @@
-#include "MenuXPWindow.h"
+#include "skin/MenuXPWindow.h"
 
-#include "ColourConvert.h"
-#include "MenuXP.h"
+#include "skin/ColourConvert.h"
+#include "skin/MenuXP.h"
 
 #include <QEventLoop>
 #include <QGuiApplication>

@@ -5,7 +5,7 @@
 // button can be dragged onto an entry. Widgets are not copyable.
 #pragma once
 
-#include "MenuXPLayout.h"
+#include "skin/MenuXPLayout.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "MessageBoxLayout.h"
+#include "skin/MessageBoxLayout.h"
 
 std::vector<int> CMessageBoxLayout::ButtonsForType(unsigned uType)
 {

@@ -1,13 +1,13 @@
-#include "MyMessageBox.h"
+#include "skin/MyMessageBox.h"
 
-#include "ColourConvert.h"
-#include "DialogUnits.h"
-#include "Logging.h"
-#include "MessageBoxLayout.h"
-#include "QtText.h"
-#include "SkinDraw.h"
-#include "SkinFont.h"
-#include "SkinInfo.h"
+#include "skin/ColourConvert.h"
+#include "skin/DialogUnits.h"
+#include "platform/Logging.h"
+#include "skin/MessageBoxLayout.h"
+#include "platform/QtText.h"
+#include "skin/SkinDraw.h"
+#include "skin/SkinFont.h"
+#include "skin/SkinInfo.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

@@ -8,9 +8,9 @@
 // text is shown as plain text, never as markup. Widgets are not copyable.
 #pragma once
 
-#include "Colour.h"
-#include "MyOwnButton.h"
-#include "MyString.h"
+#include "skin/Colour.h"
+#include "skin/MyOwnButton.h"
+#include "util/MyString.h"
 
 #include <QDialog>
 #include <QLabel>

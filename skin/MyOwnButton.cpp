@@ -1,14 +1,14 @@
-#include "MyOwnButton.h"
+#include "skin/MyOwnButton.h"
 
-#include "ButtonGeometry.h"
-#include "ColourConvert.h"
-#include "Messages.h"
-#include "Picture.h"
-#include "QtText.h"
-#include "SkinDraw.h"
-#include "SkinFont.h"
-#include "SkinMessages.h"
-#include "SystemColour.h"
+#include "skin/ButtonGeometry.h"
+#include "skin/ColourConvert.h"
+#include "platform/Messages.h"
+#include "skin/Picture.h"
+#include "platform/QtText.h"
+#include "skin/SkinDraw.h"
+#include "skin/SkinFont.h"
+#include "skin/SkinMessages.h"
+#include "skin/SystemColour.h"
 
 #include <QFontMetrics>
 #include <QImage>

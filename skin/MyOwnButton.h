@@ -11,11 +11,11 @@
 // files at every paint. Widgets are not copyable.
 #pragma once
 
-#include "ButtonColours.h"
-#include "ButtonPictures.h"
-#include "ButtonStyle.h"
-#include "Colour.h"
-#include "MyString.h"
+#include "skin/ButtonColours.h"
+#include "skin/ButtonPictures.h"
+#include "skin/ButtonStyle.h"
+#include "skin/Colour.h"
+#include "util/MyString.h"
 
 #include <QAbstractButton>
 #include <QPointer>

@@ -1,6 +1,6 @@
-#include "MyPicture.h"
+#include "skin/MyPicture.h"
 
-#include "PicturePath.h"
+#include "skin/PicturePath.h"
 
 #include <QRect>
 

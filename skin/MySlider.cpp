@@ -1,10 +1,10 @@
-#include "MySlider.h"
+#include "skin/MySlider.h"
 
-#include "Messages.h"
-#include "Picture.h"
-#include "PicturePath.h"
-#include "Settings.h"
-#include "SkinMessages.h"
+#include "platform/Messages.h"
+#include "skin/Picture.h"
+#include "skin/PicturePath.h"
+#include "settings/Settings.h"
+#include "skin/SkinMessages.h"
 
 #include <QImage>
 #include <QMouseEvent>

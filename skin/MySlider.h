@@ -6,8 +6,8 @@
 // Widgets are not copyable.
 #pragma once
 
-#include "MyOwnButton.h"
-#include "SliderScale.h"
+#include "skin/MyOwnButton.h"
+#include "skin/SliderScale.h"
 
 class CMySlider : public CMyOwnButton
 {

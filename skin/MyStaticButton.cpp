@@ -1,8 +1,8 @@
-#include "MyStaticButton.h"
+#include "skin/MyStaticButton.h"
 
-#include "ColourConvert.h"
-#include "QtText.h"
-#include "SkinFont.h"
+#include "skin/ColourConvert.h"
+#include "platform/QtText.h"
+#include "skin/SkinFont.h"
 
 CMyStaticButton::CMyStaticButton(QWidget* pParent) : QLabel(pParent), m_crText(Rgb(255, 255, 255))
 {

@@ -3,8 +3,8 @@
 // others. It adds no behaviour. Widgets are not copyable.
 #pragma once
 
-#include "Colour.h"
-#include "MyString.h"
+#include "skin/Colour.h"
+#include "util/MyString.h"
 
 #include <QLabel>
 

@@ -1,9 +1,9 @@
-#include "Picture.h"
+#include "skin/Picture.h"
 
-#include "FileHandler.h"
-#include "PictureFit.h"
-#include "PictureGate.h"
-#include "PicturePath.h"
+#include "util/FileHandler.h"
+#include "skin/PictureFit.h"
+#include "platform/picture/PictureGate.h"
+#include "skin/PicturePath.h"
 
 #include <QPainter>
 

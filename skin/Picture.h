@@ -9,8 +9,8 @@
 // sharing), so it is cheap.
 #pragma once
 
-#include "ArrayString.h"
-#include "MyString.h"
+#include "util/ArrayString.h"
+#include "util/MyString.h"
 
 #include <QImage>
 

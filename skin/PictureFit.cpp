@@ -1,4 +1,4 @@
-#include "PictureFit.h"
+#include "skin/PictureFit.h"
 
 #include <algorithm>
 

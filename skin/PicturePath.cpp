@@ -1,7 +1,7 @@
-#include "PicturePath.h"
+#include "skin/PicturePath.h"
 
-#include "FileHandler.h"
-#include "SkinInfo.h"
+#include "util/FileHandler.h"
+#include "skin/SkinInfo.h"
 
 CMyString ResolvePicturePath(const CMyString& strPath)
 {

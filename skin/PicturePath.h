@@ -5,7 +5,7 @@
 // "res\Skin\Play.Gif" finds "res/skin/play.gif".
 #pragma once
 
-#include "MyString.h"
+#include "util/MyString.h"
 
 // A system path from the root ("/...") unchanged; else g_strPath joined with
 // the path when a file exists there; else the path unchanged (found against the

@@ -1,6 +1,6 @@
-#include "SkinDraw.h"
+#include "skin/SkinDraw.h"
 
-#include "ColourConvert.h"
+#include "skin/ColourConvert.h"
 
 #include <QLinearGradient>
 #include <QPainter>

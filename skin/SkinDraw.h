@@ -2,7 +2,7 @@
 // gradient and the frames of the owner-drawn buttons.
 #pragma once
 
-#include "Colour.h"
+#include "skin/Colour.h"
 
 class QPainter;
 class QRect;

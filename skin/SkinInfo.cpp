@@ -1,9 +1,9 @@
-#include "SkinInfo.h"
+#include "skin/SkinInfo.h"
 
-#include "Logging.h"
-#include "MyXmlDom.h"
-#include "Settings.h"
-#include "SystemColour.h"
+#include "platform/Logging.h"
+#include "util/MyXmlDom.h"
+#include "settings/Settings.h"
+#include "skin/SystemColour.h"
 
 CMyString g_strPath;
 

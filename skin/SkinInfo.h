@@ -6,9 +6,9 @@
 // Copying a CSkinInfo copies a few dozen numbers.
 #pragma once
 
-#include "ButtonColours.h"
-#include "Colour.h"
-#include "MyString.h"
+#include "skin/ButtonColours.h"
+#include "skin/Colour.h"
+#include "util/MyString.h"
 
 class CXmlNode;
 

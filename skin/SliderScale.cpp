@@ -1,4 +1,4 @@
-#include "SliderScale.h"
+#include "skin/SliderScale.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
-#include "SplashDlg.h"
+#include "skin/SplashDlg.h"
 
-#include "ColourConvert.h"
-#include "DialogUnits.h"
-#include "QtText.h"
-#include "SkinDraw.h"
-#include "SkinFont.h"
-#include "SkinInfo.h"
+#include "skin/ColourConvert.h"
+#include "skin/DialogUnits.h"
+#include "platform/QtText.h"
+#include "skin/SkinDraw.h"
+#include "skin/SkinFont.h"
+#include "skin/SkinInfo.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

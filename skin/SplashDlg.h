@@ -4,8 +4,8 @@
 // Widgets are not copyable.
 #pragma once
 
-#include "Colour.h"
-#include "MyString.h"
+#include "skin/Colour.h"
+#include "util/MyString.h"
 
 #include <QDialog>
 #include <QFont>

@@ -1,6 +1,6 @@
-#include "SystemColour.h"
+#include "skin/SystemColour.h"
 
-#include "ColourConvert.h"
+#include "skin/ColourConvert.h"
 
 #include <QGuiApplication>
 #include <QPalette>

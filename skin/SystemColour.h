@@ -3,7 +3,7 @@
 // so they follow the desktop theme; read them after the QApplication exists.
 #pragma once
 
-#include "Colour.h"
+#include "skin/Colour.h"
 
 enum SystemColourIndex
 {

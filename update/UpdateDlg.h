@@ -27,13 +27,13 @@
 // copyable.
 #pragma once
 
-#include "Colour.h"
-#include "ListNameGate.h"
-#include "ManifestFetch.h"
-#include "MessageMap.h"
-#include "MyOwnButton.h"
-#include "MyString.h"
-#include "UpdateCheck.h"
+#include "skin/Colour.h"
+#include "net/ListNameGate.h"
+#include "net/ManifestFetch.h"
+#include "platform/MessageMap.h"
+#include "skin/MyOwnButton.h"
+#include "util/MyString.h"
+#include "net/UpdateCheck.h"
 
 #include <QDialog>
 #include <QLabel>

@@ -1,6 +1,6 @@
-#include "ArrayString.h"
+#include "util/ArrayString.h"
 
-#include "Assert.h"
+#include "util/Assert.h"
 
 #include <cstring>
 

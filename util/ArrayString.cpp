@@ -1,6 +1,6 @@
-#include "ArrayString.h"
+#include "util/ArrayString.h"
 
-#include "Assert.h"
+#include "util/Assert.h"
 
 // The strings are plain heap objects, not CSeed, so they are deleted here.
 CArrayString::~CArrayString()

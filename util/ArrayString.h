@@ -17,7 +17,7 @@
 // None of these may be copied: they hold raw storage.
 #pragma once
 
-#include "MyString.h"
+#include "util/MyString.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "DecodeRun.h"
+#include "util/DecodeRun.h"
 
 #include <utility>
 

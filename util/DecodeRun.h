@@ -28,9 +28,9 @@
 // every lookup of their key. No recursion anywhere: depth costs heap, not stack.
 #pragma once
 
-#include "PolyHash.h"
-#include "RopeStore.h"
-#include "SuffixTrie.h"
+#include "util/PolyHash.h"
+#include "util/RopeStore.h"
+#include "util/SuffixTrie.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "EntityDecoder.h"
+#include "util/EntityDecoder.h"
 
-#include "DecodeRun.h"
+#include "util/DecodeRun.h"
 
 #include <cstdlib>
 #include <string>

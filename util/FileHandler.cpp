@@ -1,4 +1,4 @@
-#include "FileHandler.h"
+#include "util/FileHandler.h"
 
 #include <algorithm>
 #include <chrono>

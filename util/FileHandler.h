@@ -19,7 +19,7 @@
 // A copy costs an allocation of the whole capacity.
 #pragma once
 
-#include "MyString.h"
+#include "util/MyString.h"
 
 #include <cstddef>
 #include <cstdint>

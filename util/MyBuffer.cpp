@@ -1,5 +1,5 @@
-#include "Assert.h"
-#include "FileHandler.h"
+#include "util/Assert.h"
+#include "util/FileHandler.h"
 
 #include <cstdlib>
 #include <cstring>

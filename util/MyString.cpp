@@ -1,7 +1,7 @@
-#include "MyString.h"
+#include "util/MyString.h"
 
-#include "Assert.h"
-#include "EntityDecoder.h"
+#include "util/Assert.h"
+#include "util/EntityDecoder.h"
 
 #include <cctype>
 #include <cstdlib>

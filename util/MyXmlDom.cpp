@@ -1,7 +1,7 @@
-#include "MyXmlDom.h"
+#include "util/MyXmlDom.h"
 
-#include "FileHandler.h"
-#include "XmlParser.h"
+#include "util/FileHandler.h"
+#include "util/XmlParser.h"
 
 CMyXmlDom::~CMyXmlDom()
 {

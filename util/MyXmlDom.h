@@ -13,8 +13,8 @@
 // the tree recursively.
 #pragma once
 
-#include "ArrayString.h"
-#include "MyString.h"
+#include "util/ArrayString.h"
+#include "util/MyString.h"
 
 class CXmlNode : public CSeed
 {

@@ -1,4 +1,4 @@
-#include "RopeStore.h"
+#include "util/RopeStore.h"
 
 #include <algorithm>
 #include <cstring>

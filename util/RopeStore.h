@@ -4,7 +4,7 @@
 // pieces still point into the input and into kAllBytes.
 #pragma once
 
-#include "PolyHash.h"
+#include "util/PolyHash.h"
 
 #include <string>
 #include <vector>

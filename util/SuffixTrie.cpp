@@ -1,4 +1,4 @@
-#include "SuffixTrie.h"
+#include "util/SuffixTrie.h"
 
 namespace entity_decoder {
 

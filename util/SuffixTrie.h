@@ -4,8 +4,8 @@
 // CRopeStore, and a trie cannot be assigned.
 #pragma once
 
-#include "PolyHash.h"
-#include "RopeStore.h"
+#include "util/PolyHash.h"
+#include "util/RopeStore.h"
 
 #include <cstddef>
 #include <cstdint>

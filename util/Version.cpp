@@ -1,6 +1,6 @@
-#include "MyString.h"
+#include "util/MyString.h"
 
-#include "Assert.h"
+#include "util/Assert.h"
 
 void CVersion::Set(const CMyString& text)
 {

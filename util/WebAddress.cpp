@@ -1,4 +1,4 @@
-#include "WebAddress.h"
+#include "util/WebAddress.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 // in the text ("file:///x?http://") counts for nothing.
 #pragma once
 
-#include "MyString.h"
+#include "util/MyString.h"
 
 // The address's scheme in lower case ("https" for "HTTPS://x"), or empty when
 // the text does not begin with one: a letter, then letters, digits, "+", "-"

@@ -1,4 +1,4 @@
-#include "MyXmlDom.h"
+#include "util/MyXmlDom.h"
 
 namespace {
 constexpr uint32_t kChildIndexBuckets = 10;

@@ -1,6 +1,6 @@
-#include "XmlParser.h"
+#include "util/XmlParser.h"
 
-#include "MyXmlDom.h"
+#include "util/MyXmlDom.h"
 
 #include <cctype>
 #include <cstring>

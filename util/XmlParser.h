@@ -5,7 +5,7 @@
 // Used once per load; not copyable.
 #pragma once
 
-#include "MyString.h"
+#include "util/MyString.h"
 
 class CXmlNode;
 

@@ -1,4 +1,4 @@
-#include "OpenGLSharing.h"
+#include "web/OpenGLSharing.h"
 
 #include <QCoreApplication>
 #include <QOpenGLContext>

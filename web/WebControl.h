@@ -4,7 +4,7 @@
 // are not copyable.
 #pragma once
 
-#include "MyString.h"
+#include "util/MyString.h"
 
 #include <QWidget>
 

@@ -1,9 +1,9 @@
-#include "WebHostPage.h"
+#include "web/WebHostPage.h"
 
-#include "Logging.h"
-#include "MediaLogging.h"
-#include "ModulePath.h"
-#include "WebHostProtocol.h"
+#include "platform/Logging.h"
+#include "media/engine/MediaLogging.h"
+#include "platform/ModulePath.h"
+#include "web/contract/WebHostProtocol.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -8,7 +8,7 @@
 // handler is called. Widgets are not copyable.
 #pragma once
 
-#include "WebPage.h"
+#include "web/contract/WebPage.h"
 
 #include <QByteArray>
 #include <QWidget>

@@ -1,12 +1,12 @@
-#include "WebView.h"
+#include "web/WebView.h"
 
-#include "MediaLogging.h"
-#include "ModulePath.h"
-#include "OpenGLSharing.h"
-#include "QtText.h"
-#include "WebAddress.h"
-#include "WebHostPage.h"
-#include "WebPage.h"
+#include "media/engine/MediaLogging.h"
+#include "platform/ModulePath.h"
+#include "web/OpenGLSharing.h"
+#include "platform/QtText.h"
+#include "util/WebAddress.h"
+#include "web/WebHostPage.h"
+#include "web/contract/WebPage.h"
 
 #include <QPainter>
 #include <QTimer>

@@ -16,7 +16,7 @@
 // copyable.
 #pragma once
 
-#include "WebControl.h"
+#include "web/WebControl.h"
 
 #include <QPointer>
 #include <QTimer>

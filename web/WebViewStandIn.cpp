@@ -1,4 +1,4 @@
-#include "WebViewStandIn.h"
+#include "web/WebViewStandIn.h"
 
 CMyString CWebViewStandIn::get_LocationURL() const
 {

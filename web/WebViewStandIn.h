@@ -3,7 +3,7 @@
 // tested without the web engine. Widgets are not copyable.
 #pragma once
 
-#include "WebControl.h"
+#include "web/WebControl.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
-#include "CurrentStation.h"
+#include "window/CurrentStation.h"
 
-#include "CatalogItem.h"
+#include "catalogue/CatalogItem.h"
 
 void CCurrentStation::Assign(const CCatalogItem* pItem)
 {

@@ -3,7 +3,7 @@
 // two strings.
 #pragma once
 
-#include "MyString.h"
+#include "util/MyString.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
-#include "FrameSkin.h"
+#include "window/FrameSkin.h"
 
-#include "ColourConvert.h"
-#include "MyPicture.h"
-#include "SkinInfo.h"
+#include "skin/ColourConvert.h"
+#include "skin/MyPicture.h"
+#include "skin/SkinInfo.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,10 +1,10 @@
-#include "HomePage.h"
+#include "window/HomePage.h"
 
-#include "FileHandler.h"
-#include "MediaLogging.h"
-#include "MyXmlDom.h"
-#include "WebAddress.h"
-#include "WorkingFolder.h"
+#include "util/FileHandler.h"
+#include "media/engine/MediaLogging.h"
+#include "util/MyXmlDom.h"
+#include "util/WebAddress.h"
+#include "settings/WorkingFolder.h"
 
 CMyString FindHomePage(const CMyString& strServer)
 {

@@ -4,7 +4,7 @@
 // index names no page.
 #pragma once
 
-#include "MyString.h"
+#include "util/MyString.h"
 
 inline constexpr char kHomePageProbeFile[] = "UpdateSettings.txt";
 inline constexpr char kCatalogueIndexFile[] = "MoviesSettings.txt";

@@ -15,10 +15,10 @@
 // Widgets are not copyable.
 #pragma once
 
-#include "MessageMap.h"
-#include "MyDlgBar.h"
-#include "MyString.h"
-#include "PlayerControls.h"
+#include "platform/MessageMap.h"
+#include "search/MyDlgBar.h"
+#include "util/MyString.h"
+#include "window/PlayerControls.h"
 
 #include <QPointer>
 #include <QWidget>

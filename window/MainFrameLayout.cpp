@@ -1,4 +1,4 @@
-#include "MainFrameLayout.h"
+#include "window/MainFrameLayout.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "FolderTreeView.h"
-#include "MainFrame.h"
-#include "MyOwnButton.h"
-#include "RavelinView.h"
-#include "Station.h"
+#include "catalogue/FolderTreeView.h"
+#include "window/MainFrame.h"
+#include "skin/MyOwnButton.h"
+#include "window/RavelinView.h"
+#include "catalogue/Station.h"
 
 #include <memory>
 

@@ -1,9 +1,9 @@
-#include "PlayerControls.h"
+#include "window/PlayerControls.h"
 
-#include "MediaPlayer.h"
-#include "MediaPlayerStandIn.h"
-#include "WebView.h"
-#include "WebViewStandIn.h"
+#include "media/MediaPlayer.h"
+#include "media/MediaPlayerStandIn.h"
+#include "web/WebView.h"
+#include "web/WebViewStandIn.h"
 
 CPlayerControls CPlayerControls::Engines()
 {

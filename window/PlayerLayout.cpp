@@ -1,4 +1,4 @@
-#include "PlayerLayout.h"
+#include "window/PlayerLayout.h"
 
 #include <algorithm>
 

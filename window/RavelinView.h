@@ -12,11 +12,11 @@
 // (hint 10, with a heap copy of the key event that the tree deletes). Widgets are not copyable.
 #pragma once
 
-#include "CurrentStation.h"
-#include "DocumentView.h"
-#include "MyString.h"
-#include "PlayerControls.h"
-#include "StatusLine.h"
+#include "window/CurrentStation.h"
+#include "settings/DocumentView.h"
+#include "util/MyString.h"
+#include "window/PlayerControls.h"
+#include "window/StatusLine.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "StatusLine.h"
+#include "window/StatusLine.h"
 
 bool CStatusLine::NextStationText(const CMyString& strShown, bool bHasStation, const CMyString& strName,
                                   CMyString& strText)

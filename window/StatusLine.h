@@ -5,7 +5,7 @@
 // Copying copies the last status.
 #pragma once
 
-#include "MyString.h"
+#include "util/MyString.h"
 
 class CStatusLine
 {

@@ -4,7 +4,7 @@
 // window of kestova's size. Reports its first paint, then idles.
 //   FloorTree [station count]        (default 30000)
 #include "FloorClock.h"
-#include "MainFrameLayout.h"
+#include "window/MainFrameLayout.h"
 
 #include <QApplication>
 #include <QStandardItemModel>

@@ -2,7 +2,7 @@
 // of the same size, painted once, that reports its first paint and then idles
 // until it is ended.
 #include "FloorClock.h"
-#include "MainFrameLayout.h"
+#include "window/MainFrameLayout.h"
 
 #include <QApplication>
 #include <QPainter>

@@ -7,7 +7,7 @@
 // copyable.
 #pragma once
 
-#include "MyString.h"
+#include "util/MyString.h"
 
 #include <QWidget>
 #include <functional>

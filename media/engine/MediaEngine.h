@@ -6,8 +6,8 @@
 // thread, and every report comes back there. Not copyable.
 #pragma once
 
-#include "MediaState.h"
-#include "MyString.h"
+#include "media/engine/MediaState.h"
+#include "util/MyString.h"
 
 #include <functional>
 

@@ -1,4 +1,4 @@
-#include "MediaError.h"
+#include "media/engine/MediaError.h"
 
 #include <cstdlib>
 #include <cstring>

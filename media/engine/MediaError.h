@@ -3,7 +3,7 @@
 // tcp://host:port failed: Connection refused").
 #pragma once
 
-#include "MyString.h"
+#include "util/MyString.h"
 
 // "Not found (404)", "Forbidden (403)", ...; "HTTP error 418" for a status
 // without a text of its own.

@@ -1,6 +1,6 @@
-#include "MediaState.h"
+#include "media/engine/MediaState.h"
 
-#include "MediaError.h"
+#include "media/engine/MediaError.h"
 
 void CMediaState::OnOpening()
 {

@@ -4,8 +4,8 @@
 // short strings.
 #pragma once
 
-#include "MediaControl.h"
-#include "MyString.h"
+#include "media/engine/MediaControl.h"
+#include "util/MyString.h"
 
 class CMediaState
 {

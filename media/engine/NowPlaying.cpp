@@ -1,4 +1,4 @@
-#include "NowPlaying.h"
+#include "media/engine/NowPlaying.h"
 
 void CNowPlaying::Reset()
 {

@@ -6,7 +6,7 @@
 // short strings.
 #pragma once
 
-#include "MyString.h"
+#include "util/MyString.h"
 
 class CNowPlaying
 {

@@ -1,6 +1,6 @@
-#include "StreamAddress.h"
+#include "media/engine/StreamAddress.h"
 
-#include "WebAddress.h"
+#include "util/WebAddress.h"
 
 #include <algorithm>
 #include <iterator>

@@ -7,7 +7,7 @@
 // regard to case, with no control character anywhere. Holds no state.
 #pragma once
 
-#include "MyString.h"
+#include "util/MyString.h"
 
 class CStreamAddress
 {

@@ -1,10 +1,10 @@
-#include "MpvEngine.h"
+#include "media/mpv/MpvEngine.h"
 
-#include "Logging.h"
-#include "MediaLogging.h"
-#include "QtText.h"
-#include "StreamAddress.h"
-#include "VideoSurface.h"
+#include "platform/Logging.h"
+#include "media/engine/MediaLogging.h"
+#include "platform/QtText.h"
+#include "media/engine/StreamAddress.h"
+#include "media/mpv/VideoSurface.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -9,10 +9,10 @@
 // commas, applied over the defaults. Not copyable.
 #pragma once
 
-#include "MediaEngine.h"
-#include "MediaState.h"
-#include "MyString.h"
-#include "NowPlaying.h"
+#include "media/engine/MediaEngine.h"
+#include "media/engine/MediaState.h"
+#include "util/MyString.h"
+#include "media/engine/NowPlaying.h"
 
 #include <QObject>
 #include <atomic>

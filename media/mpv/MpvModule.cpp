@@ -1,5 +1,5 @@
 // The media engine module's one entry point (MediaEngine.h).
-#include "MpvEngine.h"
+#include "media/mpv/MpvEngine.h"
 
 extern "C" Q_DECL_EXPORT CMediaEngine* KestovaCreateMediaEngine()
 {

@@ -1,6 +1,6 @@
-#include "VideoSurface.h"
+#include "media/mpv/VideoSurface.h"
 
-#include "VideoWindow.h"
+#include "media/mpv/VideoWindow.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

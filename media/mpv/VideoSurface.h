@@ -6,7 +6,7 @@
 // this widget. Not copyable.
 #pragma once
 
-#include "VideoOutput.h"
+#include "media/engine/VideoOutput.h"
 
 class CMpvEngine;
 class CVideoWindow;

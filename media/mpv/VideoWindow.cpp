@@ -1,7 +1,7 @@
-#include "VideoWindow.h"
+#include "media/mpv/VideoWindow.h"
 
-#include "MediaLogging.h"
-#include "MpvEngine.h"
+#include "media/engine/MediaLogging.h"
+#include "media/mpv/MpvEngine.h"
 
 #include <QKeyEvent>
 #include <QOpenGLContext>

@@ -1,4 +1,4 @@
-#include "PictureGate.h"
+#include "platform/picture/PictureGate.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -6,16 +6,16 @@
 // What happened is read from the local server's requests, from the record of
 // stand-in launchers first in $PATH and named by $BROWSER, from the screen and
 // from the program's log.
-#include "../support/HostilePages.h"
+#include "support/HostilePages.h"
 
-#include "../catalogue/CatalogueFiles.h"
-#include "../platform/MediaTestSupport.h"
-#include "../support/Descendants.h"
-#include "ColourConvert.h"
-#include "PlayerLayout.h"
-#include "ProgramDriver.h"
-#include "Settings.h"
-#include "SkinInfo.h"
+#include "support/CatalogueFiles.h"
+#include "support/MediaTestSupport.h"
+#include "support/Descendants.h"
+#include "skin/ColourConvert.h"
+#include "window/PlayerLayout.h"
+#include "support/ProgramDriver.h"
+#include "settings/Settings.h"
+#include "skin/SkinInfo.h"
 
 #include <gtest/gtest.h>
 

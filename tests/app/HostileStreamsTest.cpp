@@ -5,10 +5,10 @@
 // the tree and with Next, between plays of an ordinary station of the same
 // list; what the user sees is the status line, and what the machine sees is
 // watched in a bait folder that every hostile address points into.
-#include "../catalogue/CatalogueFiles.h"
-#include "../platform/MediaServer.h"
-#include "../platform/MediaTestSupport.h"
-#include "ProgramDriver.h"
+#include "support/CatalogueFiles.h"
+#include "support/MediaServer.h"
+#include "support/MediaTestSupport.h"
+#include "support/ProgramDriver.h"
 
 #include <gtest/gtest.h>
 #include <sys/inotify.h>

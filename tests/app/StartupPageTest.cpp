@@ -3,19 +3,19 @@
 // its server, whatever the user played while the program was still starting,
 // and no web engine runs for a page nobody sees; the main window is never
 // seen black before its first paint.
-#include "../catalogue/CatalogueFiles.h"
-#include "../platform/MediaServer.h"
-#include "../platform/MediaTestSupport.h"
-#include "../support/Descendants.h"
-#include "../support/UnreachableServer.h"
-#include "ColourConvert.h"
-#include "MyOwnButton.h"
-#include "PlayerLayout.h"
-#include "ProgramDriver.h"
-#include "Settings.h"
-#include "SkinInfo.h"
-#include "SplashDlg.h"
-#include "Station.h"
+#include "support/CatalogueFiles.h"
+#include "support/MediaServer.h"
+#include "support/MediaTestSupport.h"
+#include "support/Descendants.h"
+#include "support/UnreachableServer.h"
+#include "skin/ColourConvert.h"
+#include "skin/MyOwnButton.h"
+#include "window/PlayerLayout.h"
+#include "support/ProgramDriver.h"
+#include "settings/Settings.h"
+#include "skin/SkinInfo.h"
+#include "skin/SplashDlg.h"
+#include "catalogue/Station.h"
 
 #include <QProcess>
 #include <gtest/gtest.h>

@@ -1,19 +1,19 @@
 // Loading the station catalogue: document order and record indices, what is
 // skipped, caption paths, the web flag, versions written, broken files, and
 // the icons: the default icons fetched at once, item icons fetched once each.
-#include "Catalogue.h"
+#include "catalogue/Catalogue.h"
 
-#include "../skin/SkinTestSupport.h"
-#include "../support/CoreApp.h"
-#include "../support/ListFiles.h"
-#include "../support/LocalHttpServer.h"
-#include "../support/ResidentMemory.h"
-#include "CatalogueFiles.h"
-#include "IconFetch.h"
-#include "MessageMap.h"
-#include "Messages.h"
-#include "MyDownload.h"
-#include "Settings.h"
+#include "support/SkinTestSupport.h"
+#include "support/CoreApp.h"
+#include "support/ListFiles.h"
+#include "support/LocalHttpServer.h"
+#include "support/ResidentMemory.h"
+#include "support/CatalogueFiles.h"
+#include "catalogue/IconFetch.h"
+#include "platform/MessageMap.h"
+#include "platform/Messages.h"
+#include "net/MyDownload.h"
+#include "settings/Settings.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>

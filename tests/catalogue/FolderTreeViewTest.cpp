@@ -2,23 +2,23 @@
 // to the main frame, the whole-row click, double-click, Enter and Left, the
 // keys handed over by the player view, Next and Previous, the station search
 // and its message box, the pane's minimum width, and what a row draws.
-#include "FolderTreeView.h"
+#include "catalogue/FolderTreeView.h"
 
-#include "../skin/SkinTestSupport.h"
-#include "../support/CoreApp.h"
-#include "../support/LocalHttpServer.h"
-#include "../support/PictureFiles.h"
-#include "../support/ResidentMemory.h"
-#include "CatalogueFiles.h"
-#include "ColourConvert.h"
-#include "MessageMap.h"
-#include "Messages.h"
-#include "MyMessageBox.h"
-#include "RavelinDoc.h"
-#include "Settings.h"
-#include "SkinInfo.h"
-#include "SkinMessages.h"
-#include "TreeLayout.h"
+#include "support/SkinTestSupport.h"
+#include "support/CoreApp.h"
+#include "support/LocalHttpServer.h"
+#include "support/PictureFiles.h"
+#include "support/ResidentMemory.h"
+#include "support/CatalogueFiles.h"
+#include "skin/ColourConvert.h"
+#include "platform/MessageMap.h"
+#include "platform/Messages.h"
+#include "skin/MyMessageBox.h"
+#include "settings/RavelinDoc.h"
+#include "settings/Settings.h"
+#include "skin/SkinInfo.h"
+#include "skin/SkinMessages.h"
+#include "catalogue/TreeLayout.h"
 
 #include <QElapsedTimer>
 #include <QKeyEvent>

@@ -1,12 +1,12 @@
 // The station tree's icon cache: icons come back fitted into the box, on the
 // thread that asked; a file that fails is not tried again; only the most
 // recently drawn icons are kept; a forgotten file is read afresh.
-#include "IconCache.h"
+#include "catalogue/IconCache.h"
 
-#include "../skin/SkinTestSupport.h"
-#include "../support/CoreApp.h"
-#include "../support/PictureFiles.h"
-#include "../support/TestHome.h"
+#include "support/SkinTestSupport.h"
+#include "support/CoreApp.h"
+#include "support/PictureFiles.h"
+#include "support/TestHome.h"
 
 #include <QThread>
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 // One preset slot on the offscreen platform: what it makes of the values in
 // the settings store, what it writes back, and where it puts its buttons.
-#include "Station.h"
+#include "catalogue/Station.h"
 
-#include "../skin/SkinTestSupport.h"
-#include "../support/TestHome.h"
-#include "MyOwnButton.h"
-#include "RegClass.h"
+#include "support/SkinTestSupport.h"
+#include "support/TestHome.h"
+#include "skin/MyOwnButton.h"
+#include "settings/RegClass.h"
 
 #include <QWidget>
 #include <gtest/gtest.h>

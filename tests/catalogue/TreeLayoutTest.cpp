@@ -1,6 +1,6 @@
 // Where the station tree puts an item's icon and caption, and the narrowest
 // width of its pane.
-#include "TreeLayout.h"
+#include "catalogue/TreeLayout.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>

@@ -5,8 +5,8 @@
 // program runs from that tree after it has been moved and reads no other copy's
 // files, the desktop files pass their checkers, and cpack makes the Debian
 // package of the same tree under /usr.
-#include "../support/LocalHttpServer.h"
-#include "../support/TestHome.h"
+#include "support/LocalHttpServer.h"
+#include "support/TestHome.h"
 
 #include <QDeadlineTimer>
 #include <QProcess>

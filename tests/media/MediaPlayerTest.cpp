@@ -1,11 +1,11 @@
 // The media player on the real engine, playing from a local server; sound and
 // video go nowhere (KESTOVA_MPV_OPTIONS=ao=null,vo=null in the environment).
-#include "MediaPlayer.h"
+#include "media/MediaPlayer.h"
 
-#include "../support/TestHome.h"
-#include "MediaServer.h"
-#include "MediaState.h"
-#include "MediaTestSupport.h"
+#include "support/TestHome.h"
+#include "support/MediaServer.h"
+#include "media/engine/MediaState.h"
+#include "support/MediaTestSupport.h"
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // When a dropped stream is tried again: the back-off, and giving up after ten minutes.
-#include "ReconnectPlan.h"
+#include "media/ReconnectPlan.h"
 
 #include <gtest/gtest.h>
 #include <vector>

@@ -1,13 +1,13 @@
 // Which files an update may write: the fixed lists under their own kinds, and
 // categories that an index names, written under the names the program reads.
-#include "ListNameGate.h"
+#include "net/ListNameGate.h"
 
-#include "../support/ListFiles.h"
-#include "../support/TestHome.h"
-#include "Catalogue.h"
-#include "SearchSettings.h"
-#include "ServerList.h"
-#include "WorkingFolder.h"
+#include "support/ListFiles.h"
+#include "support/TestHome.h"
+#include "catalogue/Catalogue.h"
+#include "search/SearchSettings.h"
+#include "settings/ServerList.h"
+#include "settings/WorkingFolder.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,9 +1,9 @@
-#include "Browser.h"
+#include "platform/Browser.h"
 
-#include "../support/TestHome.h"
+#include "support/TestHome.h"
 
 #include <QCoreApplication>
-#include "../support/CoreApp.h"
+#include "support/CoreApp.h"
 
 #include <gtest/gtest.h>
 

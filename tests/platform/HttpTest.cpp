@@ -1,8 +1,8 @@
-#include "Http.h"
+#include "platform/Http.h"
 
-#include "../support/EndlessBodies.h"
-#include "../support/LocalHttpServer.h"
-#include "ByteBudget.h"
+#include "support/EndlessBodies.h"
+#include "support/LocalHttpServer.h"
+#include "platform/ByteBudget.h"
 
 #include <chrono>
 #include <functional>

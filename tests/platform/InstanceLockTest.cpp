@@ -1,7 +1,7 @@
-#include "InstanceLock.h"
+#include "platform/InstanceLock.h"
 
-#include "../support/OtherUser.h"
-#include "../support/TestHome.h"
+#include "support/OtherUser.h"
+#include "support/TestHome.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

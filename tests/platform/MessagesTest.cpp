@@ -1,13 +1,13 @@
-#include "Messages.h"
+#include "platform/Messages.h"
 
-#include "MessageEvent.h"
-#include "MessageMap.h"
+#include "platform/MessageEvent.h"
+#include "platform/MessageMap.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QThread>
 #include <atomic>
-#include "../support/CoreApp.h"
+#include "support/CoreApp.h"
 
 #include <gtest/gtest.h>
 #include <memory>

@@ -1,6 +1,6 @@
-#include "Process.h"
+#include "platform/Process.h"
 
-#include "../support/TestHome.h"
+#include "support/TestHome.h"
 
 #include <QDeadlineTimer>
 #include <QThread>

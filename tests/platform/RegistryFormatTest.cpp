@@ -1,5 +1,5 @@
-#include "Registry.h"
-#include "../support/TestHome.h"
+#include "platform/Registry.h"
+#include "support/TestHome.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "Registry.h"
+#include "platform/Registry.h"
 
-#include "../support/TestHome.h"
+#include "support/TestHome.h"
 
 #include <QDeadlineTimer>
 #include <QProcess>

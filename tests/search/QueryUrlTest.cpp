@@ -1,8 +1,8 @@
 // What the search bar sends: the encoding of the typed text, the address rule,
 // the site root and the query address of an engine.
-#include "QueryUrl.h"
+#include "search/QueryUrl.h"
 
-#include "SearchEngine.h"
+#include "search/SearchEngine.h"
 
 #include <gtest/gtest.h>
 #include <string>

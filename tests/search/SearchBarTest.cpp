@@ -1,21 +1,21 @@
 // The search bar on a stand-in main frame: what each action posts to the
 // frame, the click rules, the engine menu, the layout, the caption behaviour
 // and the update notice.
-#include "ListFiles.h"
-#include "LocalHttpServer.h"
-#include "MenuXP.h"
-#include "MenuXPWindow.h"
-#include "MessageMap.h"
-#include "Messages.h"
-#include "MyDlgBar.h"
-#include "QtText.h"
-#include "SearchBarLayout.h"
-#include "SearchMessages.h"
-#include "Settings.h"
-#include "SkinFont.h"
-#include "SkinInfo.h"
-#include "SkinTestSupport.h"
-#include "TestHome.h"
+#include "support/ListFiles.h"
+#include "support/LocalHttpServer.h"
+#include "skin/MenuXP.h"
+#include "skin/MenuXPWindow.h"
+#include "platform/MessageMap.h"
+#include "platform/Messages.h"
+#include "search/MyDlgBar.h"
+#include "platform/QtText.h"
+#include "search/SearchBarLayout.h"
+#include "search/SearchMessages.h"
+#include "settings/Settings.h"
+#include "skin/SkinFont.h"
+#include "skin/SkinInfo.h"
+#include "support/SkinTestSupport.h"
+#include "support/TestHome.h"
 
 #include <QElapsedTimer>
 #include <QFontMetrics>

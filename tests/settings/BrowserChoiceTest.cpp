@@ -1,7 +1,7 @@
-#include "BrowserChoice.h"
+#include "settings/BrowserChoice.h"
 
-#include "../support/CoreApp.h"
-#include "../support/TestHome.h"
+#include "support/CoreApp.h"
+#include "support/TestHome.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

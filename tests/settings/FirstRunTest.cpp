@@ -1,7 +1,7 @@
-#include "FirstRun.h"
+#include "settings/FirstRun.h"
 
-#include "../support/TestHome.h"
-#include "Settings.h"
+#include "support/TestHome.h"
+#include "settings/Settings.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "RegClass.h"
+#include "settings/RegClass.h"
 
-#include "Registry.h"
-#include "../support/TestHome.h"
+#include "platform/Registry.h"
+#include "support/TestHome.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "ArrayString.h"
-#include "ServerList.h"
-#include "Settings.h"
+#include "util/ArrayString.h"
+#include "settings/ServerList.h"
+#include "settings/Settings.h"
 
-#include "../support/ListFiles.h"
-#include "../support/LocalHttpServer.h"
-#include "../support/TestHome.h"
+#include "support/ListFiles.h"
+#include "support/LocalHttpServer.h"
+#include "support/TestHome.h"
 
 #include <gtest/gtest.h>
 

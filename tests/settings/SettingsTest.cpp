@@ -1,7 +1,7 @@
-#include "Settings.h"
+#include "settings/Settings.h"
 
-#include "Registry.h"
-#include "../support/TestHome.h"
+#include "platform/Registry.h"
+#include "support/TestHome.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
-#include "WorkingFolder.h"
+#include "settings/WorkingFolder.h"
 
-#include "../support/TestHome.h"
-#include "FileHandler.h"
-#include "Registry.h"
-#include "Settings.h"
+#include "support/TestHome.h"
+#include "util/FileHandler.h"
+#include "platform/Registry.h"
+#include "settings/Settings.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

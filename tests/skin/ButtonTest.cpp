@@ -1,17 +1,17 @@
 // Owner-drawn buttons: styles, picture choice, which presses are reported to
 // the notify window, keys, and what the button looks like where it matters.
-#include "../support/TestHome.h"
-#include "ButtonGeometry.h"
-#include "ButtonPictures.h"
-#include "ButtonStyle.h"
-#include "MessageMap.h"
-#include "Messages.h"
-#include "MyOwnButton.h"
-#include "MyStaticButton.h"
-#include "SkinFont.h"
-#include "SkinInfo.h"
-#include "SkinMessages.h"
-#include "SkinTestSupport.h"
+#include "support/TestHome.h"
+#include "skin/ButtonGeometry.h"
+#include "skin/ButtonPictures.h"
+#include "skin/ButtonStyle.h"
+#include "platform/MessageMap.h"
+#include "platform/Messages.h"
+#include "skin/MyOwnButton.h"
+#include "skin/MyStaticButton.h"
+#include "skin/SkinFont.h"
+#include "skin/SkinInfo.h"
+#include "skin/SkinMessages.h"
+#include "support/SkinTestSupport.h"
 
 #include <QFontInfo>
 #include <QKeyEvent>

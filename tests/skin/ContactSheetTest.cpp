@@ -3,18 +3,18 @@
 // whole skin at once: a miniature main window, every picture button in each of
 // its states, the slider, the gradient buttons, the message boxes and the
 // splash window. Look at the sheet after restyling the skin.
-#include "ColourConvert.h"
-#include "MyMessageBox.h"
-#include "MyOwnButton.h"
-#include "MyPicture.h"
-#include "MySlider.h"
-#include "MyStaticButton.h"
-#include "Picture.h"
-#include "SkinFont.h"
-#include "SkinInfo.h"
-#include "SkinTestSupport.h"
-#include "SplashDlg.h"
-#include "TestHome.h"
+#include "skin/ColourConvert.h"
+#include "skin/MyMessageBox.h"
+#include "skin/MyOwnButton.h"
+#include "skin/MyPicture.h"
+#include "skin/MySlider.h"
+#include "skin/MyStaticButton.h"
+#include "skin/Picture.h"
+#include "skin/SkinFont.h"
+#include "skin/SkinInfo.h"
+#include "support/SkinTestSupport.h"
+#include "skin/SplashDlg.h"
+#include "support/TestHome.h"
 
 #include <QPainter>
 #include <gtest/gtest.h>

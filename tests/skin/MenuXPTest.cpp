@@ -1,20 +1,20 @@
 // The owner-drawn menu: accelerator texts, how entries are measured and
 // stacked into columns, what the menu looks like, and tracking it with the
 // mouse and the keyboard.
-#include "MenuXP.h"
+#include "skin/MenuXP.h"
 
-#include "ColourConvert.h"
-#include "KeyHelper.h"
-#include "MenuXPLayout.h"
-#include "MenuXPSeparator.h"
-#include "MenuXPSideBar.h"
-#include "MenuXPText.h"
-#include "MenuXPWindow.h"
-#include "SkinFont.h"
-#include "SkinInfo.h"
-#include "SkinTestSupport.h"
-#include "SystemColour.h"
-#include "TestHome.h"
+#include "skin/ColourConvert.h"
+#include "skin/KeyHelper.h"
+#include "skin/MenuXPLayout.h"
+#include "skin/MenuXPSeparator.h"
+#include "skin/MenuXPSideBar.h"
+#include "skin/MenuXPText.h"
+#include "skin/MenuXPWindow.h"
+#include "skin/SkinFont.h"
+#include "skin/SkinInfo.h"
+#include "support/SkinTestSupport.h"
+#include "skin/SystemColour.h"
+#include "support/TestHome.h"
 
 #include <QFontMetrics>
 #include <QKeyEvent>

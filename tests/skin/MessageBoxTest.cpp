@@ -1,13 +1,13 @@
 // The skinned message box: its arithmetic, its size for one and several lines,
 // its buttons by type, the codes it ends with, and how the keyboard answers it.
-#include "ColourConvert.h"
-#include "DialogUnits.h"
-#include "MessageBoxLayout.h"
-#include "MyMessageBox.h"
-#include "QtText.h"
-#include "SkinInfo.h"
-#include "SkinTestSupport.h"
-#include "TestHome.h"
+#include "skin/ColourConvert.h"
+#include "skin/DialogUnits.h"
+#include "skin/MessageBoxLayout.h"
+#include "skin/MyMessageBox.h"
+#include "platform/QtText.h"
+#include "skin/SkinInfo.h"
+#include "support/SkinTestSupport.h"
+#include "support/TestHome.h"
 
 #include <QFontMetrics>
 #include <QKeyEvent>

@@ -1,14 +1,14 @@
 // Pictures: the fit rule, decoding (transparency, first frame, icons, files
 // too large to decode, decoding at the box's size), path resolution below the
 // program folder, and drawing.
-#include "Picture.h"
+#include "skin/Picture.h"
 
-#include "../support/PictureFiles.h"
-#include "../support/TestHome.h"
-#include "MyPicture.h"
-#include "PictureFit.h"
-#include "SkinInfo.h"
-#include "SkinTestSupport.h"
+#include "support/PictureFiles.h"
+#include "support/TestHome.h"
+#include "skin/MyPicture.h"
+#include "skin/PictureFit.h"
+#include "skin/SkinInfo.h"
+#include "support/SkinTestSupport.h"
 
 #include <QPainter>
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // The skin file's rules: what a file must hold to count, how palette entries
 // are read, and which defaults stay.
-#include "SkinInfo.h"
+#include "skin/SkinInfo.h"
 
-#include "../support/TestHome.h"
-#include "MyXmlDom.h"
-#include "SkinTestSupport.h"
+#include "support/TestHome.h"
+#include "util/MyXmlDom.h"
+#include "support/SkinTestSupport.h"
 
 #include <QGuiApplication>
 #include <QPalette>

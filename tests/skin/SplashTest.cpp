@@ -1,9 +1,9 @@
 // The splash window and the dialog bar base.
-#include "BaseDialogBar.h"
-#include "SkinInfo.h"
-#include "SkinTestSupport.h"
-#include "SplashDlg.h"
-#include "TestHome.h"
+#include "skin/BaseDialogBar.h"
+#include "skin/SkinInfo.h"
+#include "support/SkinTestSupport.h"
+#include "skin/SplashDlg.h"
+#include "support/TestHome.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // /proc: for tests that check which helper processes a program keeps alive.
 #pragma once
 
-#include "TestHome.h"
+#include "support/TestHome.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -7,7 +7,7 @@
 // Declare it after the server, so that it goes first.
 #pragma once
 
-#include "LocalHttpServer.h"
+#include "support/LocalHttpServer.h"
 
 #include <atomic>
 #include <chrono>

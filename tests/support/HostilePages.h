@@ -5,8 +5,8 @@
 // into a file. Every address is on 127.0.0.1.
 #pragma once
 
-#include "LocalHttpServer.h"
-#include "TestHome.h"
+#include "support/LocalHttpServer.h"
+#include "support/TestHome.h"
 
 #include <filesystem>
 #include <string>

@@ -2,7 +2,7 @@
 // the list-file key, as the program's lists are stored.
 #pragma once
 
-#include "FileHandler.h"
+#include "util/FileHandler.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,5 +1,5 @@
 // MediaServer: the local HTTP server of the media tests, on 127.0.0.1. It
-// serves the small media files of tests/player/media, playlists that point at
+// serves the small media files of tests/support/media, playlists that point at
 // its own streams, an endless live MP3 stream that sends a station title the
 // way internet radio servers do (ICY metadata every kMetaInterval bytes), one
 // whose title changes, one paced as it plays (little is buffered ahead when the
@@ -10,7 +10,7 @@
 // faster than they play, unless said otherwise, and stop when the server does.
 #pragma once
 
-#include "../support/LocalHttpServer.h"
+#include "support/LocalHttpServer.h"
 
 #include <atomic>
 #include <chrono>

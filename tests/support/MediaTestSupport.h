@@ -2,8 +2,8 @@
 // media files' folder, and waiting for what the player reports.
 #pragma once
 
-#include "../support/CoreApp.h"
-#include "MediaControl.h"
+#include "support/CoreApp.h"
+#include "media/engine/MediaControl.h"
 
 #include <QApplication>
 #include <filesystem>
@@ -30,7 +30,7 @@ protected:
 
 inline std::filesystem::path MediaFolder()
 {
-    return std::filesystem::path(KESTOVA_SOURCE_DIR) / "tests" / "player" / "media";
+    return std::filesystem::path(KESTOVA_SOURCE_DIR) / "tests" / "support" / "media";
 }
 
 inline std::string StatusOf(const CMediaControl& player)

@@ -2,8 +2,8 @@
 // home page (the server list and the catalogue index in the working folder).
 #pragma once
 
-#include "../support/ListFiles.h"
-#include "../support/TestHome.h"
+#include "support/ListFiles.h"
+#include "support/TestHome.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 // "PREFIX-i" (i from 0) into the key "SOFTWARE\Kestova" of the user's store,
 // one call each. It first creates READY and waits for GO, so that the writers
 // start together. Exit code 0 when every write succeeded.
-#include "Registry.h"
+#include "platform/Registry.h"
 
 #include <chrono>
 #include <cstdio>

@@ -2,7 +2,7 @@
 // events, rendering a widget into an image, and GIF files made to order.
 #pragma once
 
-#include "MyString.h"
+#include "util/MyString.h"
 
 #include <QApplication>
 #include <QImage>

@@ -8,7 +8,7 @@
 // refused at once from then on.
 #pragma once
 
-#include "SilentServer.h"
+#include "support/SilentServer.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>

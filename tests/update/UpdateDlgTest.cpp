@@ -2,16 +2,16 @@
 // lists it downloads, where it writes them, what it asks and tells in each
 // mode, and when it starts the program again. Message boxes and the restart
 // are stand-ins that record what they were asked.
-#include "UpdateDlg.h"
+#include "update/UpdateDlg.h"
 
-#include "../support/CoreApp.h"
-#include "../support/EndlessBodies.h"
-#include "../support/ListFiles.h"
-#include "../support/LocalHttpServer.h"
-#include "../support/TestHome.h"
-#include "Settings.h"
-#include "SkinInfo.h"
-#include "WorkingFolder.h"
+#include "support/CoreApp.h"
+#include "support/EndlessBodies.h"
+#include "support/ListFiles.h"
+#include "support/LocalHttpServer.h"
+#include "support/TestHome.h"
+#include "settings/Settings.h"
+#include "skin/SkinInfo.h"
+#include "settings/WorkingFolder.h"
 
 #include <QApplication>
 #include <QTimer>

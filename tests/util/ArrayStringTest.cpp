@@ -1,4 +1,4 @@
-#include "ArrayString.h"
+#include "util/ArrayString.h"
 
 #include <gtest/gtest.h>
 

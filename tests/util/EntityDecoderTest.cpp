@@ -1,8 +1,8 @@
-#include "EntityDecoder.h"
+#include "util/EntityDecoder.h"
 
 #include <cstdio>
 #include <functional>
-#include "../support/RandomText.h"
+#include "support/RandomText.h"
 
 #include <gtest/gtest.h>
 #include <random>

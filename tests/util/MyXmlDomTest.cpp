@@ -1,4 +1,4 @@
-#include "MyXmlDom.h"
+#include "util/MyXmlDom.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // Random and hostile input for the element reader and the entity decoding:
 // nothing may crash, and a few rules must hold for every input.
-#include "EntityDecoder.h"
-#include "MyString.h"
-#include "MyXmlDom.h"
+#include "util/EntityDecoder.h"
+#include "util/MyString.h"
+#include "util/MyXmlDom.h"
 
 #include <algorithm>
-#include "../support/RandomText.h"
+#include "support/RandomText.h"
 
 #include <gtest/gtest.h>
 #include <random>

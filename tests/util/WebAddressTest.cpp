@@ -1,6 +1,6 @@
 // The address gates: the scheme as parsed from the first byte, the addresses a
 // page may be shown at and those the web browser may be handed.
-#include "WebAddress.h"
+#include "util/WebAddress.h"
 
 #include <gtest/gtest.h>
 #include <string>

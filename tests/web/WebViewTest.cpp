@@ -2,18 +2,18 @@
 // virtual display (with-display), read back from the screen and driven with
 // real X input (xdotool); the engine's sandbox is off in this test's
 // environment because CI runs as root.
-#include "WebView.h"
+#include "web/WebView.h"
 
-#include "../support/Descendants.h"
-#include "../support/HostilePages.h"
-#include "../support/TestHome.h"
-#include "MediaLogging.h"
-#include "MediaServer.h"
-#include "MediaTestSupport.h"
-#include "ModulePath.h"
-#include "OpenGLSharing.h"
-#include "WebHostProtocol.h"
-#include "WebPage.h"
+#include "support/Descendants.h"
+#include "support/HostilePages.h"
+#include "support/TestHome.h"
+#include "media/engine/MediaLogging.h"
+#include "support/MediaServer.h"
+#include "support/MediaTestSupport.h"
+#include "platform/ModulePath.h"
+#include "web/OpenGLSharing.h"
+#include "web/contract/WebHostProtocol.h"
+#include "web/contract/WebPage.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>

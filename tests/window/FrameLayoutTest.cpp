@@ -1,5 +1,5 @@
-#include "FrameSkin.h"
-#include "MainFrameLayout.h"
+#include "window/FrameSkin.h"
+#include "window/MainFrameLayout.h"
 
 #include <gtest/gtest.h>
 #include <map>

@@ -1,17 +1,17 @@
 // The whole window as a user drives it, on a virtual display with the real
 // media engine: click a station in the tree, press Play, store the station in a
 // preset, start the window again and play the station from the preset.
-#include "../catalogue/CatalogueFiles.h"
-#include "../platform/MediaServer.h"
-#include "../platform/MediaTestSupport.h"
-#include "FolderTreeView.h"
-#include "MainFrame.h"
-#include "MyMessageBox.h"
-#include "MyOwnButton.h"
-#include "RavelinDoc.h"
-#include "RavelinView.h"
-#include "SkinInfo.h"
-#include "Station.h"
+#include "support/CatalogueFiles.h"
+#include "support/MediaServer.h"
+#include "support/MediaTestSupport.h"
+#include "catalogue/FolderTreeView.h"
+#include "window/MainFrame.h"
+#include "skin/MyMessageBox.h"
+#include "skin/MyOwnButton.h"
+#include "settings/RavelinDoc.h"
+#include "window/RavelinView.h"
+#include "skin/SkinInfo.h"
+#include "catalogue/Station.h"
 
 #include <QLabel>
 #include <QMouseEvent>

@@ -1,12 +1,12 @@
 // The player view's arithmetic and rules that need no widget: the layout, the
 // status line, the current station and the home page.
-#include "../support/LocalHttpServer.h"
-#include "CatalogItem.h"
-#include "CurrentStation.h"
-#include "HomePage.h"
-#include "PlayerLayout.h"
-#include "PlayerTestSupport.h"
-#include "StatusLine.h"
+#include "support/LocalHttpServer.h"
+#include "catalogue/CatalogItem.h"
+#include "window/CurrentStation.h"
+#include "window/HomePage.h"
+#include "window/PlayerLayout.h"
+#include "support/PlayerTestSupport.h"
+#include "window/StatusLine.h"
 
 #include <gtest/gtest.h>
 

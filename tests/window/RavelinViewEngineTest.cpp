@@ -1,14 +1,14 @@
 // The player view with the real engines on a virtual display: streams from a
 // local server play in the media player (sound going nowhere), web stations
 // show in the web engine.
-#include "../platform/MediaServer.h"
-#include "../platform/MediaTestSupport.h"
-#include "MediaControl.h"
-#include "MediaPlayer.h"
-#include "PlayerTestSupport.h"
-#include "RavelinDoc.h"
-#include "RavelinView.h"
-#include "WebView.h"
+#include "support/MediaServer.h"
+#include "support/MediaTestSupport.h"
+#include "media/engine/MediaControl.h"
+#include "media/MediaPlayer.h"
+#include "support/PlayerTestSupport.h"
+#include "settings/RavelinDoc.h"
+#include "window/RavelinView.h"
+#include "web/WebView.h"
 
 #include <QGuiApplication>
 #include <QLabel>

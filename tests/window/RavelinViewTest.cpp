@@ -1,20 +1,20 @@
 // The player view with the stand-in controls (no engine), on Qt's offscreen
 // platform: what it tells its controls, its layout, its status line and what
 // it tells the frame and the station tree.
-#include "RavelinView.h"
+#include "window/RavelinView.h"
 
-#include "../platform/MediaTestSupport.h"
-#include "../support/LocalHttpServer.h"
-#include "CatalogItem.h"
-#include "ColourConvert.h"
-#include "MediaPlayerStandIn.h"
-#include "MessageMap.h"
-#include "Messages.h"
-#include "PlayerTestSupport.h"
-#include "RavelinDoc.h"
-#include "SkinInfo.h"
-#include "SkinMessages.h"
-#include "WebViewStandIn.h"
+#include "support/MediaTestSupport.h"
+#include "support/LocalHttpServer.h"
+#include "catalogue/CatalogItem.h"
+#include "skin/ColourConvert.h"
+#include "media/MediaPlayerStandIn.h"
+#include "platform/MessageMap.h"
+#include "platform/Messages.h"
+#include "support/PlayerTestSupport.h"
+#include "settings/RavelinDoc.h"
+#include "skin/SkinInfo.h"
+#include "skin/SkinMessages.h"
+#include "web/WebViewStandIn.h"
 
 #include <QAbstractEventDispatcher>
 #include <QFontMetrics>

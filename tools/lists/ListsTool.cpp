@@ -1,7 +1,7 @@
-#include "ListsTool.h"
+#include "tools/lists/ListsTool.h"
 
-#include "FileHandler.h"
-#include "Manifest.h"
+#include "util/FileHandler.h"
+#include "tools/lists/Manifest.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,6 +1,6 @@
-#include "Manifest.h"
+#include "tools/lists/Manifest.h"
 
-#include "MyXmlDom.h"
+#include "util/MyXmlDom.h"
 
 #include <filesystem>
 

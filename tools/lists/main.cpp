@@ -1,4 +1,4 @@
-#include "ListsTool.h"
+#include "tools/lists/ListsTool.h"
 
 #include <iostream>
 

@@ -1,4 +1,4 @@
-#include "SettingsTool.h"
+#include "tools/settings/SettingsTool.h"
 
 #include <cctype>
 #include <cerrno>

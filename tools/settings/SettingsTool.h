@@ -12,7 +12,7 @@
 // written.
 #pragma once
 
-#include "Registry.h"
+#include "platform/Registry.h"
 
 #include <cstdio>
 

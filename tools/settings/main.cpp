@@ -1,5 +1,5 @@
 // kestova-settings: the settings store of the current user from the command line.
-#include "SettingsTool.h"
+#include "tools/settings/SettingsTool.h"
 
 int main(int argc, char** argv)
 {

@@ -1,4 +1,4 @@
-#include "EmbeddedKeyboard.h"
+#include "web/host/EmbeddedKeyboard.h"
 
 #include <QGuiApplication>
 #include <QWidget>

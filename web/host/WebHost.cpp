@@ -1,8 +1,8 @@
-#include "WebHost.h"
+#include "web/host/WebHost.h"
 
-#include "../WebHostProtocol.h"
-#include "EmbeddedKeyboard.h"
-#include "SafeWebPage.h"
+#include "web/contract/WebHostProtocol.h"
+#include "web/host/EmbeddedKeyboard.h"
+#include "web/page/SafeWebPage.h"
 
 #include <QApplication>
 #include <QMouseEvent>

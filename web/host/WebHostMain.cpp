@@ -1,6 +1,6 @@
 // kestova-web: the program's web host (WebHost.h). It is started by the
 // program, never by hand: kestova-web <window id> <width> <height>.
-#include "WebHost.h"
+#include "web/host/WebHost.h"
 
 #include <QApplication>
 #include <QGuiApplication>

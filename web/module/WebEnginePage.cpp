@@ -1,8 +1,8 @@
 // The web engine module: a web page without a context menu that keeps the
 // rules of CSafeWebPage, made for CWebView (WebPage.h) when the program first
 // shows a page.
-#include "../WebPage.h"
-#include "SafeWebPage.h"
+#include "web/contract/WebPage.h"
+#include "web/page/SafeWebPage.h"
 
 #include <QUrl>
 #include <QWebEnginePage>

@@ -1,6 +1,6 @@
-#include "SafeWebPage.h"
+#include "web/page/SafeWebPage.h"
 
-#include "WebAddress.h"
+#include "util/WebAddress.h"
 
 #include <QLoggingCategory>
 #include <QWebEngineDownloadRequest>

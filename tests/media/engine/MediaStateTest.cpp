@@ -1,9 +1,9 @@
 // The media player's play state and status text, fed by hand with what the
 // engine reports, and the causes of failure read from the engine's log.
-#include "MediaState.h"
+#include "media/engine/MediaState.h"
 
-#include "MediaError.h"
-#include "NowPlaying.h"
+#include "media/engine/MediaError.h"
+#include "media/engine/NowPlaying.h"
 
 #include <gtest/gtest.h>
 

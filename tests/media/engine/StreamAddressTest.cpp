@@ -1,6 +1,6 @@
 // The stream gate: which station addresses the media engine may open, read
 // the way the engine reads them.
-#include "StreamAddress.h"
+#include "media/engine/StreamAddress.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The picture gate: what a picture file gives, from a good icon to a few
 // kilobytes that claim gigabytes of pixels, and the one log line a refusal or
 // an undecodable file leaves.
-#include "PictureGate.h"
+#include "platform/picture/PictureGate.h"
 
-#include "../skin/SkinTestSupport.h"
-#include "../support/CoreApp.h"
-#include "../support/PictureFiles.h"
-#include "../support/TestHome.h"
+#include "support/SkinTestSupport.h"
+#include "support/CoreApp.h"
+#include "support/PictureFiles.h"
+#include "support/TestHome.h"
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>

@@ -3,12 +3,12 @@
 // address gates, still reads no local file, and a page's file input opens no
 // file dialog. The engine's sandbox is off in this test's environment because
 // CI runs as root.
-#include "SafeWebPage.h"
+#include "web/page/SafeWebPage.h"
 
-#include "../support/HostilePages.h"
-#include "../support/TestHome.h"
-#include "MediaTestSupport.h"
-#include "OpenGLSharing.h"
+#include "support/HostilePages.h"
+#include "support/TestHome.h"
+#include "support/MediaTestSupport.h"
+#include "web/OpenGLSharing.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -1,6 +1,6 @@
-#include "ListsTool.h"
+#include "tools/lists/ListsTool.h"
 
-#include "FileHandler.h"
+#include "util/FileHandler.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,6 +1,6 @@
-#include "Registry.h"
-#include "Settings.h"
-#include "../support/TestHome.h"
+#include "platform/Registry.h"
+#include "settings/Settings.h"
+#include "support/TestHome.h"
 
 #include <QProcess>
 #include <gtest/gtest.h>
