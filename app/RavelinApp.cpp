@@ -109,7 +109,7 @@ void CRavelinApp::OpenUninstallPage()
 
 void CRavelinApp::OpenPage(Page page)
 {
-    CMyString strUrl = page == Page::Install ? GetInstallUrl() : Settings().GetUninstallUrl();
+    CMyString strUrl = page == Page::Install ? Settings().GetInstallUrl() : Settings().GetUninstallUrl();
     if (strUrl.IsEmpty()) {
         strUrl = FindReachablePage(page);
     }

@@ -163,6 +163,23 @@ int Settings::SetMute(bool bMute)
     return Write(kMute, bMute ? kTrue : kFalse);
 }
 
+CMyString Settings::GetInstallUrl()
+{
+    // The shipped file lies below the program folder; the folder the program
+    // was started in is only the last resort.
+    CMyString strInstallPath = GetInstallPath();
+    if (!strInstallPath.IsEmpty()) {
+        strInstallPath.AppendPath("res\\");
+        strInstallPath += kInstallSettingsFile;
+        const CMyString strUrl = ReadInstallSettingsUrl(strInstallPath, "INSTALL_URL");
+        if (!strUrl.IsEmpty())
+            return strUrl;
+    }
+    CMyString strRelative("res\\");
+    strRelative += kInstallSettingsFile;
+    return ReadInstallSettingsUrl(strRelative, "INSTALL_URL");
+}
+
 CMyString Settings::GetUninstallUrl()
 {
     CMyString strFile = GetInstallPath();

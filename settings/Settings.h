@@ -61,6 +61,9 @@ public:
     bool GetMute();
     int SetMute(bool bMute);
 
+    // The install page's address from the shipped InstallSettings.txt below the
+    // install path, else below the current folder; empty when there is none.
+    CMyString GetInstallUrl();
     // The uninstall page's address from the shipped InstallSettings.txt; empty
     // when there is none.
     CMyString GetUninstallUrl();

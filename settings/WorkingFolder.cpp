@@ -2,7 +2,6 @@
 
 #include "util/FileHandler.h"
 #include "util/MyXmlDom.h"
-#include "settings/Settings.h"
 #include "platform/XdgFolders.h"
 
 #include <cstdio>
@@ -94,23 +93,6 @@ bool IsPlainFileName(const CMyString& strName)
 {
     return !strName.IsEmpty() && strName.Find('/') < 0 && strName.Find('\\') < 0 && !(strName == ".") &&
            !(strName == "..");
-}
-
-CMyString GetInstallUrl()
-{
-    // The shipped file lies below the program folder; the folder the program
-    // was started in is only the last resort.
-    CMyString strInstallPath = Settings().GetInstallPath();
-    if (!strInstallPath.IsEmpty()) {
-        strInstallPath.AppendPath(kResFolder);
-        strInstallPath += kInstallSettingsFile;
-        const CMyString strUrl = ReadInstallSettingsUrl(strInstallPath, "INSTALL_URL");
-        if (!strUrl.IsEmpty())
-            return strUrl;
-    }
-    CMyString strRelative(kResFolder);
-    strRelative += kInstallSettingsFile;
-    return ReadInstallSettingsUrl(strRelative, "INSTALL_URL");
 }
 
 CMyString ReadInstallSettingsUrl(const CMyString& strFile, const char* pElement)

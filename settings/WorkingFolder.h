@@ -36,9 +36,6 @@ CMyString GetResFolder();
 // of the "res" folder: not empty, no "/" or "\", not "." or "..". Nothing else
 // is read or written there, so no name can lead out of the folder.
 bool IsPlainFileName(const CMyString& strName);
-// The install page's address from the shipped InstallSettings.txt; empty when
-// there is none.
-CMyString GetInstallUrl();
 // The text of the first child of the root named pElement (without regard to
 // case) in a scrambled InstallSettings.txt; empty when the file cannot be read
 // or parsed or holds no such child.

@@ -1,7 +1,6 @@
 #include "media/mpv/MpvEngine.h"
 
 #include "platform/Logging.h"
-#include "media/engine/MediaLogging.h"
 #include "platform/QtText.h"
 #include "media/engine/StreamAddress.h"
 #include "media/mpv/VideoSurface.h"

@@ -13,17 +13,17 @@
 #include "media/engine/MediaState.h"
 #include "util/MyString.h"
 #include "media/engine/NowPlaying.h"
+#include "media/mpv/VideoSource.h"
 
 #include <QObject>
 #include <atomic>
 #include <cstdint>
 #include <functional>
 
-struct mpv_handle;
 struct mpv_event;
 struct mpv_node;
 
-class CMpvEngine : public QObject, public CMediaEngine
+class CMpvEngine : public QObject, public CMediaEngine, public CVideoSource
 {
 public:
     static constexpr char kOptionsVariable[] = "KESTOVA_MPV_OPTIONS";
@@ -32,17 +32,14 @@ public:
     ~CMpvEngine() override;
 
     bool IsReady() const override { return m_pHandle != nullptr; }
-    // The handle for the video surface's render context; null when not ready.
-    mpv_handle* GetHandle() const { return m_pHandle; }
+    mpv_handle* GetHandle() const override { return m_pHandle; }
 
     void Load(const CMyString& strUrl) override;
     void Stop() override;
     void SetVolume(int nVolume) override;
     void SetMute(bool bMute) override;
     void SetStretchToFit(bool bStretch) override;
-    // Starts the video again, after the surface it draws on was made anew;
-    // while a load waits for its first surface, lets that load go on.
-    void ReloadVideo();
+    void ReloadVideo() override;
     void SetVideoWantedHandler(std::function<void()> handler) override { m_videoWanted = std::move(handler); }
     void ContinueLoad() override;
     CVideoOutput* CreateVideoOutput(QWidget* pParent) override;

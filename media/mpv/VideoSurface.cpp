@@ -5,7 +5,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 
-CVideoSurface::CVideoSurface(CMpvEngine& engine, QWidget* pParent)
+CVideoSurface::CVideoSurface(CVideoSource& engine, QWidget* pParent)
     : CVideoOutput(pParent), m_pWindow(new CVideoWindow(engine))
 {
     setContextMenuPolicy(Qt::NoContextMenu);

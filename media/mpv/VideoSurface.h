@@ -8,13 +8,13 @@
 
 #include "media/engine/VideoOutput.h"
 
-class CMpvEngine;
+class CVideoSource;
 class CVideoWindow;
 
 class CVideoSurface : public CVideoOutput
 {
 public:
-    CVideoSurface(CMpvEngine& engine, QWidget* pParent = nullptr);
+    CVideoSurface(CVideoSource& engine, QWidget* pParent = nullptr);
     ~CVideoSurface() override;
 
     bool HasRenderContext() const override;

@@ -1,13 +1,13 @@
 #include "media/mpv/VideoWindow.h"
 
-#include "media/engine/MediaLogging.h"
-#include "media/mpv/MpvEngine.h"
+#include "platform/Logging.h"
+#include "media/mpv/VideoSource.h"
 
 #include <QKeyEvent>
 #include <QOpenGLContext>
 #include <mpv/render_gl.h>
 
-CVideoWindow::CVideoWindow(CMpvEngine& engine)
+CVideoWindow::CVideoWindow(CVideoSource& engine)
     : QOpenGLWindow(QOpenGLWindow::NoPartialUpdate), m_engine(engine)
 {
 }

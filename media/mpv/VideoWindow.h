@@ -10,13 +10,13 @@
 #include <QOpenGLWindow>
 #include <functional>
 
-class CMpvEngine;
+class CVideoSource;
 struct mpv_render_context;
 
 class CVideoWindow : public QOpenGLWindow
 {
 public:
-    explicit CVideoWindow(CMpvEngine& engine);
+    explicit CVideoWindow(CVideoSource& engine);
     ~CVideoWindow() override;
 
     // True while the engine can draw here.
@@ -37,7 +37,7 @@ private:
     static void OnUpdate(void* pContext);
     void FreeRenderContext();
 
-    CMpvEngine& m_engine;
+    CVideoSource& m_engine;
     mpv_render_context* m_pRender = nullptr;
     std::function<void(QKeyEvent*)> m_key;
     std::function<void()> m_doubleClick;

@@ -159,7 +159,7 @@ TEST_F(WorkingFolderTest, PageAddressesComeFromTheShippedInstallSettings)
 
     // The first matching element wins; the folder the program runs in does not matter.
     ASSERT_EQ(::chdir(m_home.Root().c_str()), 0);
-    EXPECT_EQ(GetInstallUrl(), "http://server/Installed.htm");
+    EXPECT_EQ(Settings().GetInstallUrl(), "http://server/Installed.htm");
     EXPECT_EQ(Settings().GetUninstallUrl(), "http://server/Removed.htm");
 }
 
@@ -167,13 +167,13 @@ TEST_F(WorkingFolderTest, MissingOrBrokenInstallSettingsGiveNoAddress)
 {
     ASSERT_EQ(::chdir(m_home.Root().c_str()), 0);
     ASSERT_EQ(Settings().SetInstallPath(m_home.Root().c_str()), 0);
-    EXPECT_EQ(GetInstallUrl(), "");
+    EXPECT_EQ(Settings().GetInstallUrl(), "");
     EXPECT_EQ(Settings().GetUninstallUrl(), "");
 
     for (const char* pBroken : {"<INSTALL><INSTALL_URL>x</INSTALL", "<INSTALL><OTHER>x</OTHER></INSTALL>"}) {
         SCOPED_TRACE(pBroken);
         ASSERT_EQ(Settings().SetInstallPath(MakeInstallFolder(pBroken).c_str()), 0);
-        EXPECT_EQ(GetInstallUrl(), "");
+        EXPECT_EQ(Settings().GetInstallUrl(), "");
         EXPECT_EQ(Settings().GetUninstallUrl(), "");
     }
 }
@@ -183,7 +183,7 @@ TEST_F(WorkingFolderTest, TheInstallPageIsLastSoughtBelowTheCurrentFolder)
     const std::filesystem::path folder = MakeInstallFolder("<I><INSTALL_URL>http://here/</INSTALL_URL></I>");
     ASSERT_EQ(Settings().SetInstallPath(m_home.Root().c_str()), 0);
     ASSERT_EQ(::chdir(folder.c_str()), 0);
-    EXPECT_EQ(GetInstallUrl(), "http://here/");
+    EXPECT_EQ(Settings().GetInstallUrl(), "http://here/");
 }
 
 } // namespace
