@@ -3,7 +3,7 @@
 #include "util/ArrayString.h"
 #include "platform/Browser.h"
 #include "media/engine/MediaEngine.h"
-#include "media/engine/MediaLogging.h"
+#include "platform/Logging.h"
 #include "platform/ModulePath.h"
 #include "platform/Process.h"
 #include "media/engine/StreamAddress.h"

@@ -10,6 +10,8 @@ Q_LOGGING_CATEGORY(lcProcess, "kestova.process", QtWarningMsg)
 Q_LOGGING_CATEGORY(lcBrowser, "kestova.browser", QtWarningMsg)
 Q_LOGGING_CATEGORY(lcNetwork, "kestova.network", QtWarningMsg)
 Q_LOGGING_CATEGORY(lcDesktop, "kestova.desktop", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcMedia, "kestova.media", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcWeb, "kestova.web", QtWarningMsg)
 Q_LOGGING_CATEGORY(lcUser, "kestova.user", QtWarningMsg)
 Q_LOGGING_CATEGORY(lcTiming, "kestova.timing", QtWarningMsg)
 

@@ -12,6 +12,8 @@ Q_DECLARE_LOGGING_CATEGORY(lcProcess)  // kestova.process
 Q_DECLARE_LOGGING_CATEGORY(lcBrowser)  // kestova.browser
 Q_DECLARE_LOGGING_CATEGORY(lcNetwork)  // kestova.network
 Q_DECLARE_LOGGING_CATEGORY(lcDesktop)  // kestova.desktop: the desktop's media controls
+Q_DECLARE_LOGGING_CATEGORY(lcMedia)    // kestova.media: the media player and its engine
+Q_DECLARE_LOGGING_CATEGORY(lcWeb)      // kestova.web: the web view and its page host
 // kestova.user: what the window tells the user (status line, message boxes, when it
 // is ready), so that a bug report or a test driving the program from outside can
 // follow it.

@@ -1,7 +1,6 @@
 #include "web/WebHostPage.h"
 
 #include "platform/Logging.h"
-#include "media/engine/MediaLogging.h"
 #include "platform/ModulePath.h"
 #include "web/contract/WebHostProtocol.h"
 

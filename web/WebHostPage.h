@@ -1,5 +1,5 @@
 // CWebHostPage: a page of the web engine shown by the program's web host
-// (kestova-web, webengine/WebHost.h), a small program of its own that draws
+// (kestova-web, web/host/WebHost.h), a small program of its own that draws
 // into this widget's window. Ending the host ends every process of the web
 // engine, which the engine's in-process module (WebPage.h) cannot do: that is
 // what deleting this page does. Needs X11, where one program's window can

@@ -1,6 +1,6 @@
 #include "web/WebView.h"
 
-#include "media/engine/MediaLogging.h"
+#include "platform/Logging.h"
 #include "platform/ModulePath.h"
 #include "web/OpenGLSharing.h"
 #include "platform/QtText.h"

@@ -1,7 +1,7 @@
 #include "window/HomePage.h"
 
 #include "util/FileHandler.h"
-#include "media/engine/MediaLogging.h"
+#include "platform/Logging.h"
 #include "util/MyXmlDom.h"
 #include "util/WebAddress.h"
 #include "settings/WorkingFolder.h"

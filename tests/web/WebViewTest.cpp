@@ -7,7 +7,7 @@
 #include "support/Descendants.h"
 #include "support/HostilePages.h"
 #include "support/TestHome.h"
-#include "media/engine/MediaLogging.h"
+#include "platform/Logging.h"
 #include "support/MediaServer.h"
 #include "support/MediaTestSupport.h"
 #include "platform/ModulePath.h"

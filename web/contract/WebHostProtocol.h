@@ -1,4 +1,4 @@
-// What the program and its web host (kestova-web, webengine/WebHost.h) say to
+// What the program and its web host (kestova-web, web/host/WebHost.h) say to
 // each other: one line of text per message, words split by one space, over the
 // host's standard input (to it) and standard output (from it). Addresses are
 // sent percent-encoded, so that no line can hold a line break or a space.

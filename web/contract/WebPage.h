@@ -1,6 +1,6 @@
 // CWebPage: a page of the web engine as CWebView sees it. The web engine is
 // large and slow to start, so it lives in a module of its own
-// (libkestova_webview.so, webengine/) that CWebView loads the first time a page
+// (libkestova_webview.so, web/module/) that CWebView loads the first time a page
 // is shown; this header is all that the two share. The page is a widget: it
 // belongs to the parent it was made with. Not copyable.
 #pragma once

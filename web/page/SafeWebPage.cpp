@@ -11,7 +11,7 @@
 
 namespace {
 
-// The web view's category (MediaLogging.h), of which the host and the module
+// The web view's category (platform/Logging.h), of which the host and the module
 // have no copy: silent below warnings unless enabled.
 Q_LOGGING_CATEGORY(lcPage, "kestova.web", QtWarningMsg)
 
