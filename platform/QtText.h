@@ -1,5 +1,7 @@
-// Conversions between the program's UTF-8 strings and Qt's strings. Only the
-// platform layer uses them: the program's own classes never see a QString.
+// Conversions between the program's UTF-8 strings and Qt's strings, at the
+// edge where a class hands text to Qt or takes it back (widgets, paths, the
+// bus). The program's own interfaces pass CMyString; a QString stays inside the
+// function that talks to Qt.
 #pragma once
 
 #include "util/MyString.h"
