@@ -1,19 +1,19 @@
 // The search bar on a stand-in main frame: what each action posts to the
 // frame, the click rules, the engine menu, the layout, the caption behaviour
 // and the update notice.
-#include "support/ListFiles.h"
-#include "support/LocalHttpServer.h"
-#include "skin/MenuXP.h"
-#include "skin/MenuXPWindow.h"
 #include "platform/MessageMap.h"
 #include "platform/Messages.h"
-#include "search/MyDlgBar.h"
 #include "platform/QtText.h"
+#include "search/MyDlgBar.h"
 #include "search/SearchBarLayout.h"
 #include "search/SearchMessages.h"
 #include "settings/Settings.h"
+#include "skin/MenuXP.h"
+#include "skin/MenuXPWindow.h"
 #include "skin/SkinFont.h"
 #include "skin/SkinInfo.h"
+#include "support/ListFiles.h"
+#include "support/LocalHttpServer.h"
 #include "support/SkinTestSupport.h"
 #include "support/TestHome.h"
 
@@ -346,6 +346,18 @@ TEST_F(SearchBarTest, LayoutPlacesTheGroupsAndALongerCaptionWidensTheButton)
     bar.resize(800, bar.height()); // the frame follows its own width
     EXPECT_EQ(bar.GetCloseButton().x(), 800 - 17 - 17);
     EXPECT_EQ(RightOf(bar.GetTitle()), bar.GetMinimizeButton().x() - 10);
+}
+
+TEST_F(SearchBarTest, ShownNoticesAndTheTitleMoveWhenTheSearchButtonWidens)
+{
+    CMyDlgBar& bar = MakeBar("An Engine With A Rather Long Caption");
+    bar.ShowUpdateNotice(CMyDlgBar::kNoticeLists | CMyDlgBar::kNoticeVersion, "https://example.org/new");
+    const int nNarrowRight = RightOf(bar.GetSearchButton());
+    ChooseEngine(1);
+    ASSERT_GT(RightOf(bar.GetSearchButton()), nNarrowRight);
+    EXPECT_EQ(bar.GetListsNotice().pos(), QPoint(RightOf(bar.GetSearchButton()) + 5, 6));
+    EXPECT_EQ(bar.GetVersionNotice().x(), RightOf(bar.GetListsNotice()) + 5);
+    EXPECT_EQ(bar.GetTitle().x(), RightOf(bar.GetVersionNotice()) + 10);
 }
 
 TEST_F(SearchBarTest, DraggingTheFreeAreaMovesTheMainWindow)
