@@ -1,9 +1,6 @@
 #include "desktop/DesktopControls.h"
 
-#include "catalogue/FolderTreeView.h"
-#include "window/MainFrame.h"
-#include "media/engine/MediaControl.h"
-#include "window/RavelinView.h"
+#include "desktop/DesktopHost.h"
 
 #include <cmath>
 #include <filesystem>
@@ -21,7 +18,7 @@ CMyString LastCaption(const CMyString& strPath)
 
 } // namespace
 
-CDesktopControls::CDesktopControls(CMainFrame& frame) : m_frame(frame), m_service(*this) {}
+CDesktopControls::CDesktopControls(CDesktopHost& host) : m_host(host), m_service(*this) {}
 
 bool CDesktopControls::Start()
 {
@@ -37,94 +34,74 @@ void CDesktopControls::Refresh()
         m_service.Update(MakeState());
 }
 
-bool CDesktopControls::IsPlaying() const
-{
-    // A web station's page plays as much as a stream does: Play/Pause stops it.
-    const CRavelinView* pView = m_frame.GetView();
-    if (pView != nullptr && pView->IsShowingWebStation())
-        return true;
-    const CMediaControl* pPlayer = pView != nullptr ? pView->GetMediaPlayer() : nullptr;
-    if (pPlayer == nullptr)
-        return false;
-    switch (pPlayer->get_playState()) {
-    case CMediaControl::kPlaying:
-    case CMediaControl::kBuffering:
-    case CMediaControl::kConnecting:
-    case CMediaControl::kReconnecting:
-        return true;
-    default:
-        return false;
-    }
-}
-
 CMprisState CDesktopControls::MakeState()
 {
     CMprisState state;
-    state.m_dVolume = m_frame.GetVolume() / 100.0;
-    const CFolderTreeView* pTree = m_frame.GetTree();
-    const bool bHasStations = pTree != nullptr && pTree->GetCatalogue().GetRecordCount() > 0;
+    state.m_dVolume = m_host.GetVolume() / 100.0;
+    const bool bHasStations = m_host.HasStations();
     state.m_bCanGoNext = bHasStations;
     state.m_bCanGoPrevious = bHasStations;
-    const CRavelinView* pView = m_frame.GetView();
-    if (pView == nullptr || pView->GetStation().m_nHasStation == 0)
+    if (!m_host.HasShownStation())
         return state;
-    const CCurrentStation& station = pView->GetStation();
-    if (!(station.m_strAddress == m_strStationAddress)) {
-        m_strStationAddress = station.m_strAddress;
+    const CMyString strAddress = m_host.GetStationAddress();
+    if (!(strAddress == m_strStationAddress)) {
+        m_strStationAddress = strAddress;
         ++m_nTrack;
     }
     state.m_nTrack = m_nTrack;
-    state.m_bCanPlay = station.CanPlay();
-    state.m_bPlaying = IsPlaying();
-    state.m_strStation = LastCaption(station.m_strName);
-    const CMediaControl* pPlayer = pView->GetMediaPlayer();
-    if (state.m_bPlaying && pPlayer != nullptr)
-        state.m_strTitle = pPlayer->GetNowPlaying();
+    state.m_bCanPlay = m_host.CanPlay();
+    state.m_bPlaying = m_host.IsPlaying();
+    state.m_strStation = LastCaption(m_host.GetStationCaptionPath());
+    if (state.m_bPlaying)
+        state.m_strTitle = m_host.GetNowPlaying();
     if (state.m_strTitle.IsEmpty())
         state.m_strTitle = state.m_strStation;
+    const CMyString strIconFile = m_host.GetStationIconFile();
     std::error_code error;
-    if (!station.m_strIconFile.IsEmpty() &&
-        std::filesystem::is_regular_file(station.m_strIconFile.GetText(), error))
-        state.m_strArtFile = station.m_strIconFile;
+    if (!strIconFile.IsEmpty() && std::filesystem::is_regular_file(strIconFile.GetText(), error))
+        state.m_strArtFile = strIconFile;
     return state;
 }
 
 void CDesktopControls::Raise()
 {
-    m_frame.BringToFront();
+    m_host.BringToFront();
 }
 
 void CDesktopControls::Quit()
 {
-    m_frame.close();
+    m_host.Close();
 }
 
 void CDesktopControls::Play()
 {
-    m_frame.OnCommand(CMainFrame::kPlayId);
+    m_host.Play();
 }
 
 void CDesktopControls::Stop()
 {
-    m_frame.OnCommand(CMainFrame::kStopId);
+    m_host.Stop();
 }
 
 void CDesktopControls::PlayPause()
 {
-    m_frame.OnCommand(IsPlaying() ? CMainFrame::kStopId : CMainFrame::kPlayId);
+    if (m_host.IsPlaying())
+        m_host.Stop();
+    else
+        m_host.Play();
 }
 
 void CDesktopControls::Next()
 {
-    m_frame.PlayAdjacentStation(true);
+    m_host.PlayAdjacentStation(true);
 }
 
 void CDesktopControls::Previous()
 {
-    m_frame.PlayAdjacentStation(false);
+    m_host.PlayAdjacentStation(false);
 }
 
 void CDesktopControls::SetVolume(double dVolume)
 {
-    m_frame.SetVolume(static_cast<int>(std::lround(dVolume * 100.0)));
+    m_host.SetVolume(static_cast<int>(std::lround(dVolume * 100.0)));
 }

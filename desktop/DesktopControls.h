@@ -1,21 +1,21 @@
 // CDesktopControls: the main window on the desktop's media controls (media
 // keys, the panel's sound menu, the lock screen), through the MPRIS service
-// on the session bus. It shows what the player view plays, the station and the
-// volume, and turns what the user asks there into the frame's own commands,
-// so that a press on the desktop does what the same press on the window does.
-// Without a session bus it does nothing. Not copyable.
+// on the session bus. It shows what the window plays, the station and the
+// volume, read through CDesktopHost, and turns what the user asks there into
+// the window's own requests, so that a press on the desktop does what the same
+// press on the window does. Without a session bus it does nothing. Not copyable.
 #pragma once
 
 #include "desktop/MprisHost.h"
 #include "desktop/MprisService.h"
 #include "util/MyString.h"
 
-class CMainFrame;
+class CDesktopHost;
 
 class CDesktopControls : public CMprisHost
 {
 public:
-    explicit CDesktopControls(CMainFrame& frame);
+    explicit CDesktopControls(CDesktopHost& host);
     CDesktopControls(const CDesktopControls&) = delete;
     CDesktopControls& operator=(const CDesktopControls&) = delete;
 
@@ -35,9 +35,8 @@ public:
 
 private:
     CMprisState MakeState();
-    bool IsPlaying() const;
 
-    CMainFrame& m_frame;
+    CDesktopHost& m_host;
     CMprisService m_service;
     // The station last shown, and its number for the controls' track id.
     CMyString m_strStationAddress;

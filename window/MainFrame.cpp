@@ -1,26 +1,19 @@
 #include "window/MainFrame.h"
 
-#include "skin/ColourConvert.h"
-#include "desktop/DesktopControls.h"
-#include "net/DownloadPool.h"
-#include "settings/FirstRun.h"
 #include "catalogue/FolderTreeView.h"
-#include "window/FrameSkin.h"
-#include "platform/Logging.h"
-#include "window/MainFrameLayout.h"
-#include "platform/Messages.h"
-#include "skin/MyMessageBox.h"
-#include "skin/MyOwnButton.h"
-#include "skin/MySlider.h"
-#include "window/RavelinView.h"
-#include "platform/Registry.h"
-#include "search/SearchMessages.h"
-#include "settings/Settings.h"
-#include "skin/SkinInfo.h"
-#include "skin/SkinMessages.h"
-#include "skin/SplashDlg.h"
 #include "catalogue/Station.h"
+#include "net/DownloadPool.h"
+#include "platform/Logging.h"
+#include "search/SearchMessages.h"
+#include "settings/FirstRun.h"
+#include "settings/Settings.h"
+#include "skin/ColourConvert.h"
+#include "skin/SkinInfo.h"
+#include "skin/SplashDlg.h"
 #include "update/UpdateDlg.h"
+#include "window/FrameSkin.h"
+#include "window/MainFrameLayout.h"
+#include "window/RavelinView.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -31,42 +24,9 @@
 #include <QToolTip>
 #include <algorithm>
 
-namespace {
-
-constexpr int kPictureStyle = 12;
-constexpr int kControlHeight = 63;
-
-struct ControlDescription
-{
-    int nId;
-    int nWidth;
-    const char* pNormal;
-    const char* pHover;
-    const char* pPressed;
-    const char* pTip;
-};
-
-// In slot order; the volume slider and Mute get their pictures elsewhere.
-const ControlDescription kControlDescriptions[CMainFrame::kControlCount] = {
-    {CMainFrame::kStopId, 55, "res\\Skin\\Stop.Gif", "res\\Skin\\StopHover.Gif", "res\\Skin\\StopPressed.Gif",
-     "Stop"},
-    {CMainFrame::kPlayId, 52, "res\\Skin\\Play.Gif", "res\\Skin\\PlayHover.Gif", "res\\Skin\\PlayPressed.Gif",
-     "Play"},
-    {CMainFrame::kPreviousId, 52, "res\\Skin\\Prev.Gif", "res\\Skin\\PrevHover.Gif",
-     "res\\Skin\\PrevPressed.Gif", "Previous"},
-    {CMainFrame::kNextId, 52, "res\\Skin\\Next.Gif", "res\\Skin\\NextHover.Gif", "res\\Skin\\NextPressed.Gif",
-     "Next"},
-    {CMainFrame::kFullScreenId, 55, "res\\Skin\\FullScreen.Gif", "res\\Skin\\FullScreenHover.Gif",
-     "res\\Skin\\FullScreenPressed.Gif", "FullScreen"},
-    {CMainFrame::kVolumeId, 19, "res\\Skin\\SliderBG.gif", "res\\Skin\\SliderButton.Gif", "", "Volume"},
-    {CMainFrame::kMuteId, 32, "", "", "", "Mute"},
-};
-
-} // namespace
-
 CMainFrame::CMainFrame(CRavelinDoc* pDocument, const CPlayerControls& controls, QWidget* pParent)
     : QWidget(pParent, Qt::Window | Qt::FramelessWindowHint), m_pDocument(pDocument),
-      m_playerControls(controls), m_messageBox(CMyMessageBox::Show)
+      m_playerControls(controls), m_contextMenus(*this), m_commands(*this)
 {
     RunFirstRunSteps();
     if (m_bCreationRefused) {
@@ -80,7 +40,6 @@ CMainFrame::CMainFrame(CRavelinDoc* pDocument, const CPlayerControls& controls, 
 // delete them; the other controls go with the widget tree.
 CMainFrame::~CMainFrame()
 {
-    qApp->removeEventFilter(this);
     m_presets.clear();
     delete m_pSplash.data();
 }
@@ -118,8 +77,8 @@ bool CMainFrame::Create()
     m_searchBar.Create(this, CMyDlgBar::kTemplateId, kSearchBarStyle, kSearchBarId);
     m_searchBar.SetTitleText("Kestova");
     CreatePresets();
-    CreateControls();
-    RegisterMessages();
+    m_controls.Create(this, [this](int nId) { m_commands.OnCommand(nId); });
+    m_commands.Register(m_messageMap);
     if (!OnCreateClient()) {
         return false;
     }
@@ -128,7 +87,7 @@ bool CMainFrame::Create()
         setGeometry(CMainFrameLayout::WindowGeometry(pScreen->availableGeometry()));
     }
     // No context menu anywhere in the window: right-clicks are caught before any child sees them.
-    qApp->installEventFilter(this);
+    m_contextMenus.Install();
     return true;
 }
 
@@ -141,29 +100,15 @@ void CMainFrame::SetUpTooltips()
     QToolTip::setPalette(palette);
 }
 
-void CMainFrame::CreateControls()
+// A slot whose buttons cannot be made is dropped; the others keep their index.
+void CMainFrame::CreatePresets()
 {
-    for (int nSlot = 0; nSlot < kControlCount; ++nSlot) {
-        const ControlDescription& control = kControlDescriptions[nSlot];
-        CMyOwnButton* pButton = nSlot == VolumeControl ? new CMySlider(this) : new CMyOwnButton(this);
-        m_controls[nSlot] = MakeControl(pButton, control.nId, control.nWidth);
-        if (nSlot != MuteControl) {
-            pButton->SetImages(control.pNormal, control.pHover, control.pPressed);
+    for (int nIndex = 0; nIndex < CStation::kCount; ++nIndex) {
+        auto pStation = std::make_unique<CStation>(this, nIndex);
+        if (pStation->Create()) {
+            m_presets.push_back(std::move(pStation));
         }
-        pButton->setToolTip(control.pTip);
     }
-}
-
-CMyOwnButton* CMainFrame::MakeControl(CMyOwnButton* pButton, int nId, int nWidth)
-{
-    pButton->Create("", QRect(0, 0, nWidth, kControlHeight), this, nId);
-    pButton->SetType(kPictureStyle);
-    pButton->SetBitmapBackground(true);
-    pButton->SetNotifyWindow(this);
-    if (nId != kVolumeId) {
-        connect(pButton, &QAbstractButton::clicked, this, [this, nId] { OnCommand(nId); });
-    }
-    return pButton;
 }
 
 bool CMainFrame::OnCreateClient()
@@ -179,173 +124,19 @@ bool CMainFrame::OnCreateClient()
     // The tree keeps its width when the window grows; the view takes the rest.
     m_pSplitter->setStretchFactor(0, 0);
     m_pSplitter->setStretchFactor(1, 1);
-    m_bSplitterCreated = true;
-    m_bMuted = Settings().GetMute();
-    const int nVolume = Settings().GetVolume();
-    m_nVolume = nVolume;
     m_pView->SetFrame(this);
-    m_pView->SetShownHandler([this] { RefreshDesktopControls(); });
-    m_pView->SetVolume(nVolume);
+    m_pView->SetShownHandler([this] { m_commands.RefreshDesktopControls(); });
     m_pView->SetSplitter(m_pSplitter);
     m_pTree->SetFrame(this);
     m_pTree->SetSplitter(m_pSplitter);
     m_pTree->setFocus();
-    if (auto* pSlider = static_cast<CMySlider*>(m_controls[VolumeControl].data())) {
-        pSlider->SetValue(nVolume);
-    }
-    ApplyMute(m_bMuted);
+    m_commands.RestoreSound();
     return true;
-}
-
-void CMainFrame::RegisterMessages()
-{
-    m_messageMap.Add(RegisterWindowMessage(kMessageFromDlg),
-                     [this](uintptr_t wParam, intptr_t lParam) { return OnMessageFromDlg(wParam, lParam); });
-    m_messageMap.Add(RegisterWindowMessage(kButtonTwoStateClickedMessage),
-                     [this](uintptr_t wParam, intptr_t) { return OnButtonClicked(wParam); });
-    m_messageMap.Add(RegisterWindowMessage(kMainFrameMessage), [this](uintptr_t wParam, intptr_t lParam) {
-        return OnMainFrameMessage(wParam, lParam);
-    });
 }
 
 bool CMainFrame::event(QEvent* pEvent)
 {
     return m_messageMap.Dispatch(pEvent) || QWidget::event(pEvent);
-}
-
-void CMainFrame::OnCommand(int nId)
-{
-    switch (nId) {
-    case kPlayId:
-        if (m_pView != nullptr) {
-            m_pView->Play();
-        }
-        break;
-    case kStopId:
-        if (m_pView != nullptr) {
-            m_pView->Stop();
-        }
-        break;
-    case kNextId:
-        if (m_pTree != nullptr) {
-            m_pTree->SelectNextStation();
-        }
-        break;
-    case kPreviousId:
-        if (m_pTree != nullptr) {
-            m_pTree->SelectPreviousStation();
-        }
-        break;
-    case kFullScreenId:
-        if (m_pView != nullptr) {
-            m_pView->SetFullScreen();
-        }
-        break;
-    case kMuteId:
-        ToggleMute();
-        break;
-    case kCloseId:
-    case kMinimizeId:
-    case kMaximizeId:
-        OnMessageFromDlg(static_cast<uintptr_t>(nId), 0);
-        break;
-    default:
-        break;
-    }
-}
-
-intptr_t CMainFrame::OnMainFrameMessage(uintptr_t uCode, intptr_t lParam)
-{
-    if (uCode == CFolderTreeView::kCatalogueLoadedCode) {
-        if (m_pTree != nullptr && m_pView != nullptr) {
-            m_pView->SetHomeServer(m_pTree->GetCatalogue().GetServerBase());
-        }
-        CloseSplash();
-        qCDebug(lcUser, "catalogue loaded");
-        TellOfDamagedSettings();
-        StartDesktopControls();
-    } else if (uCode == CFolderTreeView::kSearchWebCode) {
-        const CMyString strQuery = m_searchBar.GetQueryForFirstEngine();
-        if (!strQuery.IsEmpty() && m_pView != nullptr) {
-            m_pView->LaunchURL(strQuery);
-        }
-    } else if (uCode == CFolderTreeView::kSelectionChangedCode) {
-        if (m_pTree != nullptr && m_pView != nullptr) {
-            m_pView->AssignStation(m_pTree->GetSelectedItem());
-        }
-    } else if (uCode == kVolumeChangedCode) {
-        m_nVolume = static_cast<int>(lParam);
-        if (m_pView != nullptr) {
-            m_pView->SetVolume(m_nVolume);
-        }
-        RefreshDesktopControls();
-    }
-    return 0;
-}
-
-// The texts of codes 1034 and 1035 are the frame's to delete, whatever happens to them.
-intptr_t CMainFrame::OnMessageFromDlg(uintptr_t uCode, intptr_t lParam)
-{
-    const bool bOwnsText = uCode == kOpenAddressCode || uCode == kStationSearchCode;
-    std::unique_ptr<CMyString> pText(bOwnsText ? reinterpret_cast<CMyString*>(lParam) : nullptr);
-    if (uCode == kOpenAddressCode && pText != nullptr && m_pView != nullptr) {
-        m_pView->LaunchURL(*pText);
-    } else if (uCode == kStationSearchCode && pText != nullptr && m_pTree != nullptr) {
-        m_pTree->FindNext(pText.get());
-    } else if (uCode == kCloseCode) {
-        close();
-    } else if (uCode == kMinimizeCode) {
-        showMinimized();
-    } else if (uCode == kMaximizeRestoreCode) {
-        ToggleMaximize();
-    }
-    return 0;
-}
-
-// The desktop's controls come after the first paint and the catalogue: they
-// only follow what the window already shows.
-void CMainFrame::StartDesktopControls()
-{
-    if (m_pDesktopControls != nullptr)
-        return;
-    auto pControls = std::make_unique<CDesktopControls>(*this);
-    if (pControls->Start())
-        m_pDesktopControls = std::move(pControls);
-}
-
-void CMainFrame::RefreshDesktopControls()
-{
-    if (m_pDesktopControls != nullptr)
-        m_pDesktopControls->Refresh();
-}
-
-int CMainFrame::GetVolume() const
-{
-    return m_nVolume;
-}
-
-void CMainFrame::SetVolume(int nVolume)
-{
-    nVolume = std::clamp(nVolume, 0, 100);
-    m_nVolume = nVolume;
-    if (auto* pSlider = static_cast<CMySlider*>(m_controls[VolumeControl].data())) {
-        pSlider->SetValue(nVolume);
-        pSlider->update();
-    }
-    Settings().SetVolume(nVolume);
-    if (m_pView != nullptr)
-        m_pView->SetVolume(nVolume);
-    RefreshDesktopControls();
-}
-
-void CMainFrame::PlayAdjacentStation(bool bNext)
-{
-    if (m_pTree == nullptr || m_pView == nullptr)
-        return;
-    if (!(bNext ? m_pTree->SelectNextStation() : m_pTree->SelectPreviousStation()))
-        return;
-    m_pView->AssignStation(m_pTree->GetSelectedItem());
-    m_pView->Play();
 }
 
 void CMainFrame::BringToFront()
@@ -355,31 +146,6 @@ void CMainFrame::BringToFront()
     show();
     raise();
     activateWindow();
-}
-
-void CMainFrame::ToggleMute()
-{
-    m_bMuted = !m_bMuted;
-    ApplyMute(m_bMuted);
-    Settings().SetMute(m_bMuted);
-}
-
-void CMainFrame::ApplyMute(bool bOn)
-{
-    if (CMyOwnButton* pMute = m_controls[MuteControl]) {
-        if (bOn) {
-            pMute->SetImages("res\\Skin\\MuteOff.Gif", "res\\Skin\\MuteOffHover.Gif",
-                             "res\\Skin\\MuteOffPressed.Gif");
-        } else {
-            pMute->SetImages("res\\Skin\\MuteOn.Gif", "res\\Skin\\MuteOnHover.Gif",
-                             "res\\Skin\\MuteOnPressed.Gif");
-        }
-        pMute->setToolTip(bOn ? "Cancel Mute" : "Mute");
-        pMute->update();
-    }
-    if (m_pView != nullptr) {
-        m_pView->SetMute(bOn);
-    }
 }
 
 // A minimised window is left as it is.
@@ -395,19 +161,6 @@ void CMainFrame::ToggleMaximize()
         m_searchBar.SetMaxRestoreImages(kShowMaximized);
         showMaximized();
     }
-}
-
-// A damaged settings file lost only what could not be read; the user is told
-// once where the damaged file was kept.
-void CMainFrame::TellOfDamagedSettings()
-{
-    const CMyString strCopy = CRegistry::TakeDamagedCopy();
-    if (strCopy.IsEmpty()) {
-        return;
-    }
-    CMyString strText(kDamagedSettingsText);
-    strText.Replace("DAMAGED_COPY", strCopy.GetText());
-    m_messageBox(strText, 0);
 }
 
 void CMainFrame::CloseSplash()
@@ -441,7 +194,7 @@ void CMainFrame::resizeEvent(QResizeEvent* pEvent)
     if (m_pTree != nullptr && m_pView != nullptr) {
         m_pSplitter->setGeometry(CMainFrameLayout::SplitterRect(size()));
         SetInitialPaneWidths();
-        PlaceControls(cx, cy);
+        PlaceControls(cy);
     }
     UpdateWindowRegion();
 }
@@ -457,20 +210,14 @@ void CMainFrame::SetInitialPaneWidths()
     m_pSplitter->setSizes({kTreeWidth, m_pSplitter->width() - m_pSplitter->handleWidth() - kTreeWidth});
 }
 
-void CMainFrame::PlaceControls(int, int cy)
+void CMainFrame::PlaceControls(int cy)
 {
     int nPresetRight = -1;
     for (const auto& pStation : m_presets) {
         nPresetRight = std::max(
             nPresetRight, pStation->Place(CMainFrameLayout::kPresetLeft, CMainFrameLayout::PresetTop(cy)));
     }
-    int nX = CMainFrameLayout::FirstControlLeft(nPresetRight);
-    for (const auto& pControl : m_controls) {
-        if (pControl != nullptr) {
-            pControl->move(nX, CMainFrameLayout::ControlTop(cy));
-            nX += pControl->width();
-        }
-    }
+    m_controls.Place(CMainFrameLayout::FirstControlLeft(nPresetRight), CMainFrameLayout::ControlTop(cy));
 }
 
 bool CMainFrame::UpdateWindowRegion()
@@ -503,24 +250,6 @@ void CMainFrame::keyPressEvent(QKeyEvent* pEvent)
     m_pTree->OnKeyDown(*pEvent);
 }
 
-bool CMainFrame::eventFilter(QObject* pWatched, QEvent* pEvent)
-{
-    const QEvent::Type type = pEvent->type();
-    const bool bMouse = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
-                        type == QEvent::MouseButtonRelease;
-    const bool bRightClick = bMouse && static_cast<QMouseEvent*>(pEvent)->button() == Qt::RightButton;
-    if ((bRightClick || type == QEvent::ContextMenu) && IsInsideFrame(pWatched)) {
-        return true;
-    }
-    return QWidget::eventFilter(pWatched, pEvent);
-}
-
-bool CMainFrame::IsInsideFrame(QObject* pObject) const
-{
-    auto* pWidget = qobject_cast<QWidget*>(pObject);
-    return pWidget != nullptr && (pWidget == this || isAncestorOf(pWidget));
-}
-
 CFolderTreeView* CMainFrame::GetTree() const
 {
     return m_pTree;
@@ -539,9 +268,4 @@ QSplitter* CMainFrame::GetSplitter() const
 CSplashDlg* CMainFrame::GetSplash() const
 {
     return m_pSplash;
-}
-
-CMyOwnButton* CMainFrame::GetControl(Control control) const
-{
-    return m_controls[control];
 }

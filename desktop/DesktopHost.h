@@ -1,0 +1,41 @@
+// CDesktopHost: what the desktop's media controls (CDesktopControls) read from
+// the main window and ask of it. The window implements it, so that the
+// controls know nothing of its panes; every call arrives on the
+// user-interface thread.
+#pragma once
+
+#include "util/MyString.h"
+
+class CDesktopHost
+{
+public:
+    virtual ~CDesktopHost() = default;
+
+    // The volume, 0 to 100.
+    virtual int GetVolume() const = 0;
+    // Whether the station list has any station to step through.
+    virtual bool HasStations() const = 0;
+    // Whether the player view shows a station (a folder shows none).
+    virtual bool HasShownStation() const = 0;
+    // The shown station's caption path ("Folder\Sub\Station"), its address,
+    // and its cached icon file (empty without one).
+    virtual CMyString GetStationCaptionPath() const = 0;
+    virtual CMyString GetStationAddress() const = 0;
+    virtual CMyString GetStationIconFile() const = 0;
+    virtual bool CanPlay() const = 0;
+    // Whether the stream plays or is on its way to; a shown web station's page
+    // counts as playing.
+    virtual bool IsPlaying() const = 0;
+    // The title the stream announces now; empty without one.
+    virtual CMyString GetNowPlaying() const = 0;
+
+    // Shows the window in front of the others, restored when it was minimised.
+    virtual void BringToFront() = 0;
+    virtual void Close() = 0;
+    virtual void Play() = 0;
+    virtual void Stop() = 0;
+    // Selects the next (or previous) station of the list and plays it.
+    virtual void PlayAdjacentStation(bool bNext) = 0;
+    // nVolume is 0 to 100.
+    virtual void SetVolume(int nVolume) = 0;
+};
