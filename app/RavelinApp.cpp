@@ -1,15 +1,15 @@
 #include "app/RavelinApp.h"
 
-#include "util/ArrayString.h"
-#include "settings/BrowserChoice.h"
+#include "desktop/MprisService.h"
 #include "platform/Http.h"
 #include "platform/Logging.h"
-#include "window/MainFrame.h"
-#include "desktop/MprisService.h"
+#include "settings/BrowserChoice.h"
 #include "settings/RavelinDoc.h"
 #include "settings/ServerList.h"
 #include "settings/Settings.h"
 #include "settings/WorkingFolder.h"
+#include "util/ArrayString.h"
+#include "window/MainFrame.h"
 
 #include <QApplication>
 #include <clocale>

@@ -4,8 +4,8 @@
 // stepped through. The program's folders point at a temporary home for the
 // whole run. Icons name 300 addresses on a closed local port: their downloads
 // start and fail at once, as when the icon server is down.
-#include "util/FileHandler.h"
 #include "catalogue/FolderTreeView.h"
+#include "util/FileHandler.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

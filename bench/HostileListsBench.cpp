@@ -4,9 +4,9 @@
 // resident memory the result holds. The program's folders point at a
 // temporary home for the whole run.
 #include "catalogue/Catalogue.h"
+#include "support/ResidentMemory.h"
 #include "util/FileHandler.h"
 #include "util/MyXmlDom.h"
-#include "support/ResidentMemory.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
@@ -63,7 +63,8 @@ void BM_LoadLongCaptionCatalogue(benchmark::State& state)
     const std::string strLong(64 * 1024, 'x');
     std::string strStations;
     for (int i = 0; i < 40000; ++i)
-        strStations += Element("MENU_ITEM", Element("CAPTION", std::to_string(i)) + Element("URL", "http://s/"));
+        strStations +=
+            Element("MENU_ITEM", Element("CAPTION", std::to_string(i)) + Element("URL", "http://s/"));
     WriteList(res, "MoviesSettings.txt",
               Element("MOVIES_SETTINGS",
                       Element("VERSION", "1") +

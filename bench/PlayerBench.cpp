@@ -5,8 +5,8 @@
 //
 //   PlayerBench [rounds]        the comparison (default 9 rounds)
 //   PlayerBench --rss <url>     plays the address for 10 s and prints its memory
-#include "media/engine/MediaControl.h"
 #include "media/MediaPlayer.h"
+#include "media/engine/MediaControl.h"
 #include "support/MediaServer.h"
 
 #include <QApplication>

@@ -1,8 +1,7 @@
 // Numeric reference decoding on large texts: the fast decoder on typical and
 // on run-heavy text, and the simple procedure on a small text for contrast.
-#include "util/EntityDecoder.h"
-
 #include "support/RandomText.h"
+#include "util/EntityDecoder.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -10,7 +9,6 @@
 #include <string>
 
 namespace {
-
 
 // Words with a reference about every 20 bytes, drawn from nForms distinct
 // forms such as "&#072ab;".

@@ -4,12 +4,12 @@
 // one of them. Timed from opening the dialog to its close after the last list;
 // the message boxes answer at once and the restart is a stand-in. The program's
 // folders point at a temporary home for the whole run.
+#include "settings/WorkingFolder.h"
+#include "skin/SkinInfo.h"
 #include "support/ListFiles.h"
 #include "support/LocalHttpServer.h"
 #include "support/TestHome.h"
-#include "skin/SkinInfo.h"
 #include "update/UpdateDlg.h"
-#include "settings/WorkingFolder.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

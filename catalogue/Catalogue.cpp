@@ -1,15 +1,15 @@
 #include "catalogue/Catalogue.h"
 
 #include "catalogue/CatalogueSource.h"
-#include "net/DownloadLimits.h"
-#include "util/FileHandler.h"
 #include "catalogue/IconFetch.h"
+#include "catalogue/VersionRecorder.h"
+#include "net/DownloadLimits.h"
 #include "net/MyDownload.h"
-#include "util/MyXmlDom.h"
 #include "settings/ServerList.h"
 #include "settings/Settings.h"
-#include "catalogue/VersionRecorder.h"
 #include "settings/WorkingFolder.h"
+#include "util/FileHandler.h"
+#include "util/MyXmlDom.h"
 
 namespace {
 

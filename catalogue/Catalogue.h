@@ -12,11 +12,11 @@
 // worker pool and report to the notify window. Owns its records; not copyable.
 #pragma once
 
-#include "util/ArrayString.h"
 #include "catalogue/CatalogItem.h"
 #include "catalogue/ImageList.h"
 #include "catalogue/StationTreeModel.h"
 #include "catalogue/VersionRecorder.h"
+#include "util/ArrayString.h"
 
 #include <QObject>
 #include <QPointer>

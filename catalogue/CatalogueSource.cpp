@@ -1,8 +1,8 @@
 #include "catalogue/CatalogueSource.h"
 
-#include "util/FileHandler.h"
 #include "settings/Settings.h"
 #include "settings/WorkingFolder.h"
+#include "util/FileHandler.h"
 
 CCatalogueSource::Folders CCatalogueSource::ListFolders()
 {

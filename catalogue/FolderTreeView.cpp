@@ -1,17 +1,17 @@
 #include "catalogue/FolderTreeView.h"
 
 #include "catalogue/CatalogueSource.h"
-#include "skin/ColourConvert.h"
-#include "util/FileHandler.h"
-#include "platform/Messages.h"
+#include "catalogue/StationSearch.h"
+#include "catalogue/TreeLayout.h"
 #include "net/MyDownload.h"
-#include "skin/MyMessageBox.h"
+#include "platform/Messages.h"
 #include "platform/QtText.h"
+#include "skin/ColourConvert.h"
+#include "skin/MyMessageBox.h"
 #include "skin/SkinFont.h"
 #include "skin/SkinInfo.h"
 #include "skin/SkinMessages.h"
-#include "catalogue/StationSearch.h"
-#include "catalogue/TreeLayout.h"
+#include "util/FileHandler.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>

@@ -23,13 +23,13 @@
 #include "catalogue/Catalogue.h"
 #include "catalogue/CatalogueReader.h"
 #include "catalogue/CatalogueSource.h"
-#include "skin/Colour.h"
-#include "settings/DocumentView.h"
 #include "catalogue/IconCache.h"
-#include "platform/MessageMap.h"
-#include "skin/Picture.h"
-#include "settings/RavelinDoc.h"
 #include "catalogue/StationTreeModel.h"
+#include "platform/MessageMap.h"
+#include "settings/DocumentView.h"
+#include "settings/RavelinDoc.h"
+#include "skin/Colour.h"
+#include "skin/Picture.h"
 
 #include <QPointer>
 #include <QTreeView>

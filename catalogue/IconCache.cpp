@@ -1,8 +1,8 @@
 #include "catalogue/IconCache.h"
 
-#include "util/FileHandler.h"
-#include "skin/PictureFit.h"
 #include "platform/picture/PictureGate.h"
+#include "skin/PictureFit.h"
+#include "util/FileHandler.h"
 
 #include <filesystem>
 #include <utility>

@@ -27,4 +27,3 @@ bool FinishDownload(const CMyString& strFile, bool bComplete)
     std::filesystem::rename(partial, CFileHandler::ToSystemPath(strFile), error);
     return !error;
 }
-

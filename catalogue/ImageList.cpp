@@ -1,7 +1,7 @@
 #include "catalogue/ImageList.h"
 
-#include "util/FileHandler.h"
 #include "platform/picture/PictureGate.h"
+#include "util/FileHandler.h"
 
 int CImageList::AddFile(const CMyString& strFile)
 {

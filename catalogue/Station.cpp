@@ -1,8 +1,8 @@
 #include "catalogue/Station.h"
 
-#include "skin/MyOwnButton.h"
 #include "platform/QtText.h"
 #include "settings/RegClass.h"
+#include "skin/MyOwnButton.h"
 
 #include <QWidget>
 #include <string>

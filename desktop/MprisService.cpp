@@ -1,8 +1,8 @@
 #include "desktop/MprisService.h"
 
-#include "platform/Logging.h"
 #include "desktop/MprisObject.h"
 #include "desktop/MprisProperties.h"
+#include "platform/Logging.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

@@ -6,8 +6,8 @@
 // a host; a browser address is a page address without white space and never
 // reads as an option; an admitted list name is a plain ".txt" file name.
 #include "FuzzSupport.h"
-#include "net/ListNameGate.h"
 #include "media/engine/StreamAddress.h"
+#include "net/ListNameGate.h"
 #include "util/WebAddress.h"
 
 #include <fuzzer/FuzzedDataProvider.h>

@@ -7,14 +7,14 @@
 // kMaxCaptionLength bytes and are the item texts, their lower case the search
 // names; folders carry the folder address, stations a caption path that ends
 // with their caption.
+#include "FuzzGuiApp.h"
+#include "FuzzSupport.h"
 #include "catalogue/CatalogItem.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/CatalogueSource.h"
-#include "FuzzGuiApp.h"
-#include "FuzzSupport.h"
-#include "util/MyXmlDom.h"
 #include "catalogue/StationTreeModel.h"
 #include "settings/WorkingFolder.h"
+#include "util/MyXmlDom.h"
 
 #include <algorithm>
 #include <memory>

@@ -2,8 +2,8 @@
 // bytes, and CMyString::UnescapeXml on the text up to the first zero byte.
 // Each is checked against the plain procedure of EntityDecoder.h written out
 // again below; a difference aborts.
-#include "util/EntityDecoder.h"
 #include "FuzzSupport.h"
+#include "util/EntityDecoder.h"
 #include "util/MyString.h"
 
 #include <string>

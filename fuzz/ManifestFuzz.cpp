@@ -5,9 +5,9 @@
 // say which kinds are newer, the result is whether any is, and the name is the
 // NAME of the last newer EXE_UPDATE or else stays as it was.
 #include "FuzzSupport.h"
-#include "util/MyXmlDom.h"
-#include "settings/Settings.h"
 #include "net/UpdateCheck.h"
+#include "settings/Settings.h"
+#include "util/MyXmlDom.h"
 
 #include <QString>
 #include <map>

@@ -3,8 +3,8 @@
 // is XORed with byte i % 4 of the key (little-endian); scrambling twice gives
 // the bytes back; reading the scrambled file appends the bytes with each
 // 1024-byte block cut at its first zero byte.
-#include "util/FileHandler.h"
 #include "FuzzSupport.h"
+#include "util/FileHandler.h"
 
 #include <algorithm>
 #include <fuzzer/FuzzedDataProvider.h>

@@ -7,9 +7,9 @@
 // not empty.
 #include "FuzzGuiApp.h"
 #include "FuzzSupport.h"
-#include "util/MyXmlDom.h"
 #include "search/SearchEngines.h"
 #include "settings/Settings.h"
+#include "util/MyXmlDom.h"
 
 #include <string>
 #include <vector>

@@ -6,12 +6,12 @@
 // "Server Settings" value reads back as the text of the last VERSION child
 // (when that is UTF-8); an install address is the text of the first child of
 // that name.
-#include "util/ArrayString.h"
 #include "FuzzSupport.h"
-#include "util/MyXmlDom.h"
 #include "settings/ServerList.h"
 #include "settings/Settings.h"
 #include "settings/WorkingFolder.h"
+#include "util/ArrayString.h"
+#include "util/MyXmlDom.h"
 
 #include <string>
 #include <vector>

@@ -5,8 +5,8 @@
 // each number modulo 256, and an entry without two commas changes nothing.
 #include "FuzzGuiApp.h"
 #include "FuzzSupport.h"
-#include "util/MyXmlDom.h"
 #include "skin/SkinInfo.h"
+#include "util/MyXmlDom.h"
 
 #include <string>
 #include <vector>

@@ -1,13 +1,13 @@
 #include "media/MediaPlayer.h"
 
-#include "util/ArrayString.h"
-#include "platform/Browser.h"
 #include "media/engine/MediaEngine.h"
+#include "media/engine/StreamAddress.h"
+#include "media/engine/VideoOutput.h"
+#include "platform/Browser.h"
 #include "platform/Logging.h"
 #include "platform/ModulePath.h"
 #include "platform/Process.h"
-#include "media/engine/StreamAddress.h"
-#include "media/engine/VideoOutput.h"
+#include "util/ArrayString.h"
 
 #include <QApplication>
 #include <QOpenGLContext>

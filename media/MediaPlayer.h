@@ -26,8 +26,8 @@
 // copyable.
 #pragma once
 
-#include "media/engine/MediaControl.h"
 #include "media/ReconnectPlan.h"
+#include "media/engine/MediaControl.h"
 
 #include <QElapsedTimer>
 #include <QTimer>

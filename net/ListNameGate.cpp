@@ -1,10 +1,10 @@
 #include "net/ListNameGate.h"
 
+#include "net/UpdateCheck.h"
+#include "settings/ServerList.h"
+#include "settings/WorkingFolder.h"
 #include "util/FileHandler.h"
 #include "util/MyXmlDom.h"
-#include "settings/ServerList.h"
-#include "net/UpdateCheck.h"
-#include "settings/WorkingFolder.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "net/ManifestFetch.h"
 
-#include "platform/Messages.h"
 #include "net/UpdateCheck.h"
+#include "platform/Messages.h"
 
 #include <mutex>
 #include <thread>

@@ -23,9 +23,9 @@
 // (CFilesInFlight).
 #pragma once
 
-#include "util/FileHandler.h"
 #include "platform/Http.h"
 #include "platform/MessageTarget.h"
+#include "util/FileHandler.h"
 #include "util/MyString.h"
 
 #include <QObject>

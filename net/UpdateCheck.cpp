@@ -2,9 +2,9 @@
 
 #include "net/DownloadLimits.h"
 #include "net/MyDownload.h"
-#include "util/MyXmlDom.h"
 #include "settings/ServerList.h"
 #include "settings/Settings.h"
+#include "util/MyXmlDom.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "platform/Browser.h"
 
-#include "util/ArrayString.h"
 #include "platform/Logging.h"
 #include "platform/Process.h"
 #include "platform/QtText.h"
+#include "util/ArrayString.h"
 #include "util/WebAddress.h"
 
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "platform/MessageEvent.h"
 
-CMessageEvent::CMessageEvent(unsigned uMessage, uintptr_t wParam, intptr_t lParam, std::function<void()> dropped,
-                             std::shared_ptr<CReply> pReply)
+CMessageEvent::CMessageEvent(unsigned uMessage, uintptr_t wParam, intptr_t lParam,
+                             std::function<void()> dropped, std::shared_ptr<CReply> pReply)
     : QEvent(static_cast<QEvent::Type>(uMessage)), m_wParam(wParam), m_lParam(lParam),
       m_dropped(std::move(dropped)), m_pReply(std::move(pReply))
 {

@@ -5,8 +5,8 @@
 
 #include <QCoreApplication>
 #include <QThread>
-#include <memory>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -96,7 +96,8 @@ bool PostMessage(const CMessageTarget& target, unsigned uMessage, uintptr_t wPar
     auto pEvent = std::make_unique<CMessageEvent>(uMessage, wParam, lParam, std::move(dropped));
     if (!IsRegistered(uMessage))
         return false;
-    return target.WithWindow([&](QObject* pWindow) { QCoreApplication::postEvent(pWindow, pEvent.release()); });
+    return target.WithWindow(
+        [&](QObject* pWindow) { QCoreApplication::postEvent(pWindow, pEvent.release()); });
 }
 
 intptr_t SendMessage(const CMessageTarget& target, unsigned uMessage, uintptr_t wParam, intptr_t lParam,

@@ -368,10 +368,11 @@ bool CRegistry::MoveDamagedAside() const
             return false;
         }
     }
-    std::fprintf(stderr,
-                 "kestova: the settings file %s was damaged; it was kept as %s and the settings that could be "
-                 "read are kept\n",
-                 m_strFile.GetText(), strAside.GetText());
+    std::fprintf(
+        stderr,
+        "kestova: the settings file %s was damaged; it was kept as %s and the settings that could be "
+        "read are kept\n",
+        m_strFile.GetText(), strAside.GetText());
     std::lock_guard<std::mutex> lock(DamageNotice().mutex);
     DamageNotice().strAside = strAside;
     return true;

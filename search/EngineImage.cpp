@@ -2,11 +2,11 @@
 
 #include "net/DownloadLimits.h"
 #include "net/DownloadPool.h"
-#include "util/FileHandler.h"
-#include "settings/FirstRun.h"
-#include "platform/Http.h"
 #include "net/MyDownload.h"
+#include "platform/Http.h"
+#include "settings/FirstRun.h"
 #include "settings/Settings.h"
+#include "util/FileHandler.h"
 
 #include <filesystem>
 #include <fstream>

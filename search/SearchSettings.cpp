@@ -1,10 +1,10 @@
 #include "search/SearchSettings.h"
 
-#include "util/FileHandler.h"
-#include "util/MyXmlDom.h"
 #include "search/SearchEngines.h"
 #include "settings/Settings.h"
 #include "settings/WorkingFolder.h"
+#include "util/FileHandler.h"
+#include "util/MyXmlDom.h"
 
 bool LoadSearchSettings(CSearchEngines& engines)
 {

@@ -1,8 +1,8 @@
 #include "settings/FirstRun.h"
 
-#include "util/FileHandler.h"
 #include "settings/Settings.h"
 #include "settings/WorkingFolder.h"
+#include "util/FileHandler.h"
 
 #include <filesystem>
 #include <string>

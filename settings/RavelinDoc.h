@@ -7,7 +7,6 @@
 #include "settings/DocumentView.h"
 
 #include <QObject>
-
 #include <cstdint>
 #include <vector>
 

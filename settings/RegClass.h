@@ -7,8 +7,8 @@
 // Callers create one on the stack around a call; a copy costs a string copy.
 #pragma once
 
-#include "util/MyString.h"
 #include "platform/Registry.h"
+#include "util/MyString.h"
 
 #include <cstdint>
 

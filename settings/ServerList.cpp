@@ -1,11 +1,11 @@
 #include "settings/ServerList.h"
 
-#include "util/ArrayString.h"
-#include "util/FileHandler.h"
 #include "platform/Http.h"
-#include "util/MyXmlDom.h"
 #include "settings/Settings.h"
 #include "settings/WorkingFolder.h"
+#include "util/ArrayString.h"
+#include "util/FileHandler.h"
+#include "util/MyXmlDom.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "settings/Settings.h"
 
-#include "util/FileHandler.h"
 #include "platform/Process.h"
 #include "settings/RegClass.h"
 #include "settings/WorkingFolder.h"
+#include "util/FileHandler.h"
 
 namespace {
 

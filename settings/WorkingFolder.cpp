@@ -1,8 +1,8 @@
 #include "settings/WorkingFolder.h"
 
+#include "platform/XdgFolders.h"
 #include "util/FileHandler.h"
 #include "util/MyXmlDom.h"
-#include "platform/XdgFolders.h"
 
 #include <cstdio>
 

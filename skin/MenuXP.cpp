@@ -1,10 +1,10 @@
 #include "skin/MenuXP.h"
 
+#include "platform/QtText.h"
 #include "skin/ColourConvert.h"
 #include "skin/MenuXPSeparator.h"
 #include "skin/MenuXPSideBar.h"
 #include "skin/MenuXPWindow.h"
-#include "platform/QtText.h"
 #include "skin/SkinDraw.h"
 #include "skin/SkinFont.h"
 #include "skin/SkinInfo.h"

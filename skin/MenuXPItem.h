@@ -5,8 +5,8 @@
 // copyable; CMenuXPText, CMenuXPSeparator and CMenuXPSideBar make the kinds.
 #pragma once
 
-#include "util/MyString.h"
 #include "skin/Picture.h"
+#include "util/MyString.h"
 
 #include <QIcon>
 #include <cstdint>

@@ -1,10 +1,10 @@
 #include "skin/MyMessageBox.h"
 
+#include "platform/Logging.h"
+#include "platform/QtText.h"
 #include "skin/ColourConvert.h"
 #include "skin/DialogUnits.h"
-#include "platform/Logging.h"
 #include "skin/MessageBoxLayout.h"
-#include "platform/QtText.h"
 #include "skin/SkinDraw.h"
 #include "skin/SkinFont.h"
 #include "skin/SkinInfo.h"

@@ -1,10 +1,10 @@
 #include "skin/MyOwnButton.h"
 
+#include "platform/Messages.h"
+#include "platform/QtText.h"
 #include "skin/ButtonGeometry.h"
 #include "skin/ColourConvert.h"
-#include "platform/Messages.h"
 #include "skin/Picture.h"
-#include "platform/QtText.h"
 #include "skin/SkinDraw.h"
 #include "skin/SkinFont.h"
 #include "skin/SkinMessages.h"

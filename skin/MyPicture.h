@@ -5,8 +5,8 @@
 // (0 x 0: its own size). Copying is as cheap as copying a CPicture.
 #pragma once
 
-#include "util/MyString.h"
 #include "skin/Picture.h"
+#include "util/MyString.h"
 
 class QPainter;
 class QRect;

@@ -1,9 +1,9 @@
 #include "skin/MySlider.h"
 
 #include "platform/Messages.h"
+#include "settings/Settings.h"
 #include "skin/Picture.h"
 #include "skin/PicturePath.h"
-#include "settings/Settings.h"
 #include "skin/SkinMessages.h"
 
 #include <QImage>

@@ -1,7 +1,7 @@
 #include "skin/MyStaticButton.h"
 
-#include "skin/ColourConvert.h"
 #include "platform/QtText.h"
+#include "skin/ColourConvert.h"
 #include "skin/SkinFont.h"
 
 CMyStaticButton::CMyStaticButton(QWidget* pParent) : QLabel(pParent), m_crText(Rgb(255, 255, 255))

@@ -1,9 +1,9 @@
 #include "skin/Picture.h"
 
-#include "util/FileHandler.h"
-#include "skin/PictureFit.h"
 #include "platform/picture/PictureGate.h"
+#include "skin/PictureFit.h"
 #include "skin/PicturePath.h"
+#include "util/FileHandler.h"
 
 #include <QPainter>
 

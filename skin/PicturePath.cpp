@@ -1,7 +1,7 @@
 #include "skin/PicturePath.h"
 
-#include "util/FileHandler.h"
 #include "skin/SkinInfo.h"
+#include "util/FileHandler.h"
 
 CMyString ResolvePicturePath(const CMyString& strPath)
 {

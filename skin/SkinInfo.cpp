@@ -1,9 +1,9 @@
 #include "skin/SkinInfo.h"
 
 #include "platform/Logging.h"
-#include "util/MyXmlDom.h"
 #include "settings/Settings.h"
 #include "skin/SystemColour.h"
+#include "util/MyXmlDom.h"
 
 CMyString g_strPath;
 

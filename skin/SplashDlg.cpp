@@ -1,8 +1,8 @@
 #include "skin/SplashDlg.h"
 
+#include "platform/QtText.h"
 #include "skin/ColourConvert.h"
 #include "skin/DialogUnits.h"
-#include "platform/QtText.h"
 #include "skin/SkinDraw.h"
 #include "skin/SkinFont.h"
 #include "skin/SkinInfo.h"
@@ -51,7 +51,8 @@ void CSplashDlg::ShowPainted()
     QElapsedTimer waited;
     waited.start();
     while (!m_bPainted && waited.elapsed() < kMaxWaitMs) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents, 10);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents,
+                                        10);
     }
 }
 

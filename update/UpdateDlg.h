@@ -27,13 +27,13 @@
 // copyable.
 #pragma once
 
-#include "skin/Colour.h"
 #include "net/ListNameGate.h"
 #include "net/ManifestFetch.h"
+#include "net/UpdateCheck.h"
 #include "platform/MessageMap.h"
+#include "skin/Colour.h"
 #include "skin/MyOwnButton.h"
 #include "util/MyString.h"
-#include "net/UpdateCheck.h"
 
 #include <QDialog>
 #include <QLabel>

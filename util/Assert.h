@@ -7,5 +7,5 @@ namespace kestova {
 [[noreturn]] void AssertionFailed(const char* pExpression, const char* pFile, int nLine);
 }
 
-#define KESTOVA_ASSERT(expr) \
+#define KESTOVA_ASSERT(expr)                                                                                 \
     ((expr) ? static_cast<void>(0) : ::kestova::AssertionFailed(#expr, __FILE__, __LINE__))

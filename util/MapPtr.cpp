@@ -1,5 +1,4 @@
 #include "util/ArrayString.h"
-
 #include "util/Assert.h"
 
 #include <cstring>

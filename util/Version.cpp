@@ -1,6 +1,5 @@
-#include "util/MyString.h"
-
 #include "util/Assert.h"
+#include "util/MyString.h"
 
 void CVersion::Set(const CMyString& text)
 {

@@ -6,9 +6,7 @@ constexpr uint32_t kChildIndexBuckets = 10;
 constexpr uint32_t kChildrenPerBucket = 4;
 } // namespace
 
-CXmlNode::CXmlNode(const CMyString& strName) : m_strName(strName)
-{
-}
+CXmlNode::CXmlNode(const CMyString& strName) : m_strName(strName) {}
 
 CXmlNode::~CXmlNode()
 {

@@ -68,7 +68,8 @@ CXmlNode* CXmlParser::Parse()
         if (kind == Token::End) {
             break;
         }
-        const bool bNewChild = kind == Token::EmptyTag || (kind == Token::StartTag && !pCurrent->m_strName.IsEmpty());
+        const bool bNewChild =
+            kind == Token::EmptyTag || (kind == Token::StartTag && !pCurrent->m_strName.IsEmpty());
         if (bNewChild && open.size() >= static_cast<size_t>(CMyXmlDom::kMaxDepth)) {
             break; // the child would lie deeper than the limit
         }

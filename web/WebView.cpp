@@ -2,9 +2,9 @@
 
 #include "platform/Logging.h"
 #include "platform/ModulePath.h"
-#include "web/OpenGLSharing.h"
 #include "platform/QtText.h"
 #include "util/WebAddress.h"
+#include "web/OpenGLSharing.h"
 #include "web/WebHostPage.h"
 #include "web/contract/WebPage.h"
 

@@ -1,10 +1,10 @@
 #include "window/HomePage.h"
 
-#include "util/FileHandler.h"
 #include "platform/Logging.h"
+#include "settings/WorkingFolder.h"
+#include "util/FileHandler.h"
 #include "util/MyXmlDom.h"
 #include "util/WebAddress.h"
-#include "settings/WorkingFolder.h"
 
 CMyString FindHomePage(const CMyString& strServer)
 {

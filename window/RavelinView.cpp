@@ -1,17 +1,17 @@
 #include "window/RavelinView.h"
 
-#include "skin/ColourConvert.h"
-#include "window/HomePage.h"
-#include "platform/Logging.h"
 #include "media/engine/MediaControl.h"
+#include "platform/Logging.h"
 #include "platform/Messages.h"
-#include "window/PlayerLayout.h"
 #include "platform/QtText.h"
 #include "settings/RavelinDoc.h"
+#include "skin/ColourConvert.h"
 #include "skin/SkinFont.h"
 #include "skin/SkinInfo.h"
 #include "skin/SkinMessages.h"
 #include "web/WebControl.h"
+#include "window/HomePage.h"
+#include "window/PlayerLayout.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -12,9 +12,9 @@
 // (hint 10, with a heap copy of the key event that the tree deletes). Widgets are not copyable.
 #pragma once
 
-#include "window/CurrentStation.h"
 #include "settings/DocumentView.h"
 #include "util/MyString.h"
+#include "window/CurrentStation.h"
 #include "window/PlayerControls.h"
 #include "window/StatusLine.h"
 

@@ -1,9 +1,9 @@
 // Where the start-up bench clicks in kestova's window, in window pixels, worked
 // out from the window's layout as the program tests do, so that the bench
 // follows the layout when it changes. Prints one "<name> <x> <y>" line each.
-#include "window/MainFrameLayout.h"
-#include "search/SearchBarLayout.h"
 #include "catalogue/StationTreeModel.h"
+#include "search/SearchBarLayout.h"
+#include "window/MainFrameLayout.h"
 
 #include <cstdio>
 

@@ -1,9 +1,9 @@
 #include "media/mpv/MpvEngine.h"
 
-#include "platform/Logging.h"
-#include "platform/QtText.h"
 #include "media/engine/StreamAddress.h"
 #include "media/mpv/VideoSurface.h"
+#include "platform/Logging.h"
+#include "platform/QtText.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -11,9 +11,9 @@
 
 #include "media/engine/MediaEngine.h"
 #include "media/engine/MediaState.h"
-#include "util/MyString.h"
 #include "media/engine/NowPlaying.h"
 #include "media/mpv/VideoSource.h"
+#include "util/MyString.h"
 
 #include <QObject>
 #include <atomic>

@@ -1,7 +1,7 @@
 #include "media/mpv/VideoWindow.h"
 
-#include "platform/Logging.h"
 #include "media/mpv/VideoSource.h"
+#include "platform/Logging.h"
 
 #include <QKeyEvent>
 #include <QOpenGLContext>

@@ -3,12 +3,12 @@
 // what it plays and drive it, and what they do shows in the program's log, in
 // the local server's requests and in the settings, as it would for a user
 // pressing media keys or using the panel's sound menu.
+#include "settings/Settings.h"
 #include "support/CatalogueFiles.h"
+#include "support/ListFiles.h"
 #include "support/MediaServer.h"
 #include "support/MediaTestSupport.h"
-#include "support/ListFiles.h"
 #include "support/ProgramDriver.h"
-#include "settings/Settings.h"
 
 #include <gtest/gtest.h>
 

@@ -4,18 +4,18 @@
 // home server, typing into the search box, video upright in the pane and in
 // full screen under a window manager, and a web station with no home page,
 // with the web engine started as the user who runs the program (root in CI).
-#include "support/CatalogueFiles.h"
-#include "support/MediaServer.h"
-#include "support/MediaTestSupport.h"
-#include "support/Descendants.h"
-#include "skin/ColourConvert.h"
-#include "window/FrameSkin.h"
-#include "window/PlayerLayout.h"
-#include "support/ProgramDriver.h"
+#include "catalogue/TreeLayout.h"
 #include "settings/Settings.h"
+#include "skin/ColourConvert.h"
 #include "skin/SkinInfo.h"
 #include "skin/SplashDlg.h"
-#include "catalogue/TreeLayout.h"
+#include "support/CatalogueFiles.h"
+#include "support/Descendants.h"
+#include "support/MediaServer.h"
+#include "support/MediaTestSupport.h"
+#include "support/ProgramDriver.h"
+#include "window/FrameSkin.h"
+#include "window/PlayerLayout.h"
 
 #include <QWidget>
 #include <algorithm>

@@ -8,14 +8,14 @@
 // from the program's log.
 #include "support/HostilePages.h"
 
-#include "support/CatalogueFiles.h"
-#include "support/MediaTestSupport.h"
-#include "support/Descendants.h"
-#include "skin/ColourConvert.h"
-#include "window/PlayerLayout.h"
-#include "support/ProgramDriver.h"
 #include "settings/Settings.h"
+#include "skin/ColourConvert.h"
 #include "skin/SkinInfo.h"
+#include "support/CatalogueFiles.h"
+#include "support/Descendants.h"
+#include "support/MediaTestSupport.h"
+#include "support/ProgramDriver.h"
+#include "window/PlayerLayout.h"
 
 #include <gtest/gtest.h>
 

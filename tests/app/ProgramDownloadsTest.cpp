@@ -2,13 +2,13 @@
 // left behind: it runs on Qt's offscreen platform with a working folder of the
 // test's own, and is judged by the files in that folder, what the servers on
 // 127.0.0.1 sent, the memory the program held and the lines it logged.
+#include "platform/Registry.h"
+#include "settings/Settings.h"
+#include "settings/WorkingFolder.h"
 #include "support/EndlessBodies.h"
 #include "support/ListFiles.h"
 #include "support/LocalHttpServer.h"
 #include "support/TestHome.h"
-#include "platform/Registry.h"
-#include "settings/Settings.h"
-#include "settings/WorkingFolder.h"
 
 #include <QDeadlineTimer>
 #include <QProcess>

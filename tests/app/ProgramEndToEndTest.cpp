@@ -4,13 +4,13 @@
 // preset 2, close the window, start the program again and play the station
 // from the preset. Clicks and keys go in through xdotool; what the window shows
 // comes back through the program's "kestova.user" log lines.
-#include "support/CatalogueFiles.h"
-#include "support/MediaServer.h"
-#include "support/MediaTestSupport.h"
-#include "support/ListFiles.h"
-#include "support/ProgramDriver.h"
 #include "platform/Registry.h"
 #include "settings/Settings.h"
+#include "support/CatalogueFiles.h"
+#include "support/ListFiles.h"
+#include "support/MediaServer.h"
+#include "support/MediaTestSupport.h"
+#include "support/ProgramDriver.h"
 
 #include <gtest/gtest.h>
 #include <memory>

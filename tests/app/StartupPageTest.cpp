@@ -3,19 +3,19 @@
 // its server, whatever the user played while the program was still starting,
 // and no web engine runs for a page nobody sees; the main window is never
 // seen black before its first paint.
-#include "support/CatalogueFiles.h"
-#include "support/MediaServer.h"
-#include "support/MediaTestSupport.h"
-#include "support/Descendants.h"
-#include "support/UnreachableServer.h"
+#include "catalogue/Station.h"
+#include "settings/Settings.h"
 #include "skin/ColourConvert.h"
 #include "skin/MyOwnButton.h"
-#include "window/PlayerLayout.h"
-#include "support/ProgramDriver.h"
-#include "settings/Settings.h"
 #include "skin/SkinInfo.h"
 #include "skin/SplashDlg.h"
-#include "catalogue/Station.h"
+#include "support/CatalogueFiles.h"
+#include "support/Descendants.h"
+#include "support/MediaServer.h"
+#include "support/MediaTestSupport.h"
+#include "support/ProgramDriver.h"
+#include "support/UnreachableServer.h"
+#include "window/PlayerLayout.h"
 
 #include <QProcess>
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
+#include "app/RavelinApp.h"
+#include "platform/InstanceLock.h"
+#include "settings/Settings.h"
 #include "support/ListFiles.h"
 #include "support/LocalHttpServer.h"
 #include "support/OtherUser.h"
 #include "support/TestHome.h"
-#include "platform/InstanceLock.h"
-#include "app/RavelinApp.h"
-#include "settings/Settings.h"
 
 #include <QDeadlineTimer>
 #include <QProcess>

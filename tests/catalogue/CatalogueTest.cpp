@@ -3,21 +3,21 @@
 // the icons: the default icons fetched at once, item icons fetched once each.
 #include "catalogue/Catalogue.h"
 
-#include "support/SkinTestSupport.h"
+#include "catalogue/IconFetch.h"
+#include "net/MyDownload.h"
+#include "platform/MessageMap.h"
+#include "platform/Messages.h"
+#include "settings/Settings.h"
+#include "support/CatalogueFiles.h"
 #include "support/CoreApp.h"
 #include "support/ListFiles.h"
 #include "support/LocalHttpServer.h"
 #include "support/ResidentMemory.h"
-#include "support/CatalogueFiles.h"
-#include "catalogue/IconFetch.h"
-#include "platform/MessageMap.h"
-#include "platform/Messages.h"
-#include "net/MyDownload.h"
-#include "settings/Settings.h"
+#include "support/SkinTestSupport.h"
 
-#include <gtest/gtest.h>
 #include <algorithm>
 #include <cstdio>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 namespace {

@@ -4,21 +4,21 @@
 // and its message box, the pane's minimum width, and what a row draws.
 #include "catalogue/FolderTreeView.h"
 
-#include "support/SkinTestSupport.h"
+#include "catalogue/TreeLayout.h"
+#include "platform/MessageMap.h"
+#include "platform/Messages.h"
+#include "settings/RavelinDoc.h"
+#include "settings/Settings.h"
+#include "skin/ColourConvert.h"
+#include "skin/MyMessageBox.h"
+#include "skin/SkinInfo.h"
+#include "skin/SkinMessages.h"
+#include "support/CatalogueFiles.h"
 #include "support/CoreApp.h"
 #include "support/LocalHttpServer.h"
 #include "support/PictureFiles.h"
 #include "support/ResidentMemory.h"
-#include "support/CatalogueFiles.h"
-#include "skin/ColourConvert.h"
-#include "platform/MessageMap.h"
-#include "platform/Messages.h"
-#include "skin/MyMessageBox.h"
-#include "settings/RavelinDoc.h"
-#include "settings/Settings.h"
-#include "skin/SkinInfo.h"
-#include "skin/SkinMessages.h"
-#include "catalogue/TreeLayout.h"
+#include "support/SkinTestSupport.h"
 
 #include <QElapsedTimer>
 #include <QKeyEvent>

@@ -3,9 +3,9 @@
 // recently drawn icons are kept; a forgotten file is read afresh.
 #include "catalogue/IconCache.h"
 
-#include "support/SkinTestSupport.h"
 #include "support/CoreApp.h"
 #include "support/PictureFiles.h"
+#include "support/SkinTestSupport.h"
 #include "support/TestHome.h"
 
 #include <QThread>

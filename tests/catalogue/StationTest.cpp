@@ -2,10 +2,10 @@
 // the settings store, what it writes back, and where it puts its buttons.
 #include "catalogue/Station.h"
 
+#include "settings/RegClass.h"
+#include "skin/MyOwnButton.h"
 #include "support/SkinTestSupport.h"
 #include "support/TestHome.h"
-#include "skin/MyOwnButton.h"
-#include "settings/RegClass.h"
 
 #include <QWidget>
 #include <gtest/gtest.h>

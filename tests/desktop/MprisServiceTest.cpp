@@ -1,8 +1,8 @@
 #include "desktop/MprisService.h"
 
+#include "desktop/MprisHost.h"
 #include "support/CoreApp.h"
 #include "support/TestHome.h"
-#include "desktop/MprisHost.h"
 
 #include <QProcess>
 #include <QStringList>

@@ -2,10 +2,10 @@
 // video go nowhere (KESTOVA_MPV_OPTIONS=ao=null,vo=null in the environment).
 #include "media/MediaPlayer.h"
 
-#include "support/TestHome.h"
-#include "support/MediaServer.h"
 #include "media/engine/MediaState.h"
+#include "support/MediaServer.h"
 #include "support/MediaTestSupport.h"
+#include "support/TestHome.h"
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>

@@ -2,12 +2,12 @@
 // categories that an index names, written under the names the program reads.
 #include "net/ListNameGate.h"
 
-#include "support/ListFiles.h"
-#include "support/TestHome.h"
 #include "catalogue/Catalogue.h"
 #include "search/SearchSettings.h"
 #include "settings/ServerList.h"
 #include "settings/WorkingFolder.h"
+#include "support/ListFiles.h"
+#include "support/TestHome.h"
 
 #include <gtest/gtest.h>
 #include <string>

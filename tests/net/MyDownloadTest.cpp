@@ -1,12 +1,12 @@
 #include "net/MyDownload.h"
 
-#include "support/CoreApp.h"
-#include "support/EndlessBodies.h"
-#include "support/LocalHttpServer.h"
 #include "net/DownloadLimits.h"
 #include "net/DownloadPool.h"
 #include "platform/MessageMap.h"
 #include "platform/Messages.h"
+#include "support/CoreApp.h"
+#include "support/EndlessBodies.h"
+#include "support/LocalHttpServer.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

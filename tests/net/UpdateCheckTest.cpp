@@ -1,10 +1,10 @@
 #include "net/UpdateCheck.h"
 
+#include "settings/Settings.h"
 #include "support/EndlessBodies.h"
 #include "support/ListFiles.h"
 #include "support/LocalHttpServer.h"
 #include "support/TestHome.h"
-#include "settings/Settings.h"
 
 #include <chrono>
 #include <gtest/gtest.h>

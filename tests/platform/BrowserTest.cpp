@@ -1,10 +1,9 @@
 #include "platform/Browser.h"
 
+#include "support/CoreApp.h"
 #include "support/TestHome.h"
 
 #include <QCoreApplication>
-#include "support/CoreApp.h"
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -13,10 +12,7 @@ namespace {
 class BrowserTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        EnsureCoreApplication();
-    }
+    static void SetUpTestSuite() { EnsureCoreApplication(); }
 
     void SetUp() override
     {

@@ -1,8 +1,8 @@
 #include "platform/Http.h"
 
+#include "platform/ByteBudget.h"
 #include "support/EndlessBodies.h"
 #include "support/LocalHttpServer.h"
-#include "platform/ByteBudget.h"
 
 #include <chrono>
 #include <functional>

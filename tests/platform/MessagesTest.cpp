@@ -2,13 +2,12 @@
 
 #include "platform/MessageEvent.h"
 #include "platform/MessageMap.h"
+#include "support/CoreApp.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QThread>
 #include <atomic>
-#include "support/CoreApp.h"
-
 #include <gtest/gtest.h>
 #include <memory>
 #include <set>
@@ -29,10 +28,7 @@ public:
 class MessagesTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        EnsureCoreApplication();
-    }
+    static void SetUpTestSuite() { EnsureCoreApplication(); }
 
     const unsigned m_uMessage = RegisterWindowMessage("Kestova_MESSAGE_FOR_MAIN_FRAME");
 };

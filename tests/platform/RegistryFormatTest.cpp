@@ -61,9 +61,9 @@ TEST_F(RegistryFileTest, ADamagedFileKeepsWhatCanBeReadAndIsSetAsideUnderANewNam
     const std::string strGood = "[SOFTWARE\\Kestova]\n\"Volume\"=\"50\"\n";
     const Case cases[] = {
         {strGood + std::string("\x89PNG\r\n\x1a\n\0\xff\xfe binary", 18), "50"},
-        {"\"Volume\"=\"50\"\n", nullptr}, // a value before any key
-        {strGood + "\"Mute\"=\"50\n", "50"},           // an open quote
-        {strGood + "\"Mute\"=\"5\\q0\"\n", "50"},      // an unknown escape
+        {"\"Volume\"=\"50\"\n", nullptr},         // a value before any key
+        {strGood + "\"Mute\"=\"50\n", "50"},      // an open quote
+        {strGood + "\"Mute\"=\"5\\q0\"\n", "50"}, // an unknown escape
         {strGood + "\"Index\"=dword:123456789\n", "50"},
         {"[SOFTWARE\\Kestova]\n\"Volume\"=\"50\" trailing\n", nullptr},
         {"[SOFTWARE\\Kestova\n\"Volume\"=\"50\"\n", nullptr}, // the values of a broken key line

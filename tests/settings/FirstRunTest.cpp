@@ -1,7 +1,7 @@
 #include "settings/FirstRun.h"
 
-#include "support/TestHome.h"
 #include "settings/Settings.h"
+#include "support/TestHome.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -1,13 +1,12 @@
-#include "util/ArrayString.h"
 #include "settings/ServerList.h"
-#include "settings/Settings.h"
 
+#include "settings/Settings.h"
 #include "support/ListFiles.h"
 #include "support/LocalHttpServer.h"
 #include "support/TestHome.h"
+#include "util/ArrayString.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -72,8 +71,8 @@ TEST_F(ServerListTest, FindAnsweringServerTakesTheFirstThatAnswers)
     ASSERT_GT(first.Start(), 0);
     ASSERT_GT(second.Start(), 0);
     const std::string strRefused = "http://127.0.0.1:" + std::to_string(LocalHttpServer::ClosedPort()) + "/";
-    WriteScrambledFile(WorkingCopy(), "<S><URL>" + strRefused + "</URL><URL>" + second.Url("/") + "</URL><URL>" +
-                                          first.Url("/") + "</URL></S>");
+    WriteScrambledFile(WorkingCopy(), "<S><URL>" + strRefused + "</URL><URL>" + second.Url("/") +
+                                          "</URL><URL>" + first.Url("/") + "</URL></S>");
     EXPECT_EQ(std::string(FindAnsweringServer("UpdateSettings.txt").GetText()), second.Url("/"));
     EXPECT_EQ(second.RequestCount("/UpdateSettings.txt"), 0) << "the probe only connects";
 

@@ -1,9 +1,9 @@
 #include "settings/WorkingFolder.h"
 
-#include "support/TestHome.h"
-#include "util/FileHandler.h"
 #include "platform/Registry.h"
 #include "settings/Settings.h"
+#include "support/TestHome.h"
+#include "util/FileHandler.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,17 +1,17 @@
 // Owner-drawn buttons: styles, picture choice, which presses are reported to
 // the notify window, keys, and what the button looks like where it matters.
-#include "support/TestHome.h"
+#include "platform/MessageMap.h"
+#include "platform/Messages.h"
 #include "skin/ButtonGeometry.h"
 #include "skin/ButtonPictures.h"
 #include "skin/ButtonStyle.h"
-#include "platform/MessageMap.h"
-#include "platform/Messages.h"
 #include "skin/MyOwnButton.h"
 #include "skin/MyStaticButton.h"
 #include "skin/SkinFont.h"
 #include "skin/SkinInfo.h"
 #include "skin/SkinMessages.h"
 #include "support/SkinTestSupport.h"
+#include "support/TestHome.h"
 
 #include <QFontInfo>
 #include <QKeyEvent>

@@ -12,8 +12,8 @@
 #include "skin/Picture.h"
 #include "skin/SkinFont.h"
 #include "skin/SkinInfo.h"
-#include "support/SkinTestSupport.h"
 #include "skin/SplashDlg.h"
+#include "support/SkinTestSupport.h"
 #include "support/TestHome.h"
 
 #include <QPainter>

@@ -12,8 +12,8 @@
 #include "skin/MenuXPWindow.h"
 #include "skin/SkinFont.h"
 #include "skin/SkinInfo.h"
-#include "support/SkinTestSupport.h"
 #include "skin/SystemColour.h"
+#include "support/SkinTestSupport.h"
 #include "support/TestHome.h"
 
 #include <QFontMetrics>

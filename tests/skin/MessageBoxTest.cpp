@@ -1,10 +1,10 @@
 // The skinned message box: its arithmetic, its size for one and several lines,
 // its buttons by type, the codes it ends with, and how the keyboard answers it.
+#include "platform/QtText.h"
 #include "skin/ColourConvert.h"
 #include "skin/DialogUnits.h"
 #include "skin/MessageBoxLayout.h"
 #include "skin/MyMessageBox.h"
-#include "platform/QtText.h"
 #include "skin/SkinInfo.h"
 #include "support/SkinTestSupport.h"
 #include "support/TestHome.h"

@@ -3,12 +3,12 @@
 // program folder, and drawing.
 #include "skin/Picture.h"
 
-#include "support/PictureFiles.h"
-#include "support/TestHome.h"
 #include "skin/MyPicture.h"
 #include "skin/PictureFit.h"
 #include "skin/SkinInfo.h"
+#include "support/PictureFiles.h"
 #include "support/SkinTestSupport.h"
+#include "support/TestHome.h"
 
 #include <QPainter>
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 // are read, and which defaults stay.
 #include "skin/SkinInfo.h"
 
+#include "support/SkinTestSupport.h"
 #include "support/TestHome.h"
 #include "util/MyXmlDom.h"
-#include "support/SkinTestSupport.h"
 
 #include <QGuiApplication>
 #include <QPalette>

@@ -1,14 +1,14 @@
 // The volume slider: its arithmetic, its drag and the notifications and the
 // stored setting that come of it, and how it draws its knob.
-#include "support/TestHome.h"
 #include "platform/MessageMap.h"
 #include "platform/Messages.h"
-#include "skin/MySlider.h"
 #include "settings/Settings.h"
+#include "skin/MySlider.h"
 #include "skin/SkinInfo.h"
 #include "skin/SkinMessages.h"
-#include "support/SkinTestSupport.h"
 #include "skin/SliderScale.h"
+#include "support/SkinTestSupport.h"
+#include "support/TestHome.h"
 
 #include <gtest/gtest.h>
 

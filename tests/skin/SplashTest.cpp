@@ -1,8 +1,8 @@
 // The splash window and the dialog bar base.
 #include "skin/BaseDialogBar.h"
 #include "skin/SkinInfo.h"
-#include "support/SkinTestSupport.h"
 #include "skin/SplashDlg.h"
+#include "support/SkinTestSupport.h"
 #include "support/TestHome.h"
 
 #include <gtest/gtest.h>

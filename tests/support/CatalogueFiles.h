@@ -3,10 +3,10 @@
 // lists are made, and a few builders for their elements.
 #pragma once
 
-#include "support/TestHome.h"
-#include "util/FileHandler.h"
-#include "tools/lists/ListsTool.h"
 #include "settings/WorkingFolder.h"
+#include "support/TestHome.h"
+#include "tools/lists/ListsTool.h"
+#include "util/FileHandler.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -5,7 +5,6 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-
 #include <functional>
 
 inline void EnsureCoreApplication()

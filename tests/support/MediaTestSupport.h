@@ -2,8 +2,8 @@
 // media files' folder, and waiting for what the player reports.
 #pragma once
 
-#include "support/CoreApp.h"
 #include "media/engine/MediaControl.h"
+#include "support/CoreApp.h"
 
 #include <QApplication>
 #include <filesystem>

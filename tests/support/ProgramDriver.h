@@ -6,12 +6,12 @@
 // started itself arrive as well.
 #pragma once
 
+#include "catalogue/StationTreeModel.h"
+#include "search/SearchBarLayout.h"
 #include "support/CoreApp.h"
 #include "support/TestHome.h"
 #include "window/MainFrameLayout.h"
 #include "window/PlayerLayout.h"
-#include "search/SearchBarLayout.h"
-#include "catalogue/StationTreeModel.h"
 
 #include <QDeadlineTimer>
 #include <QGuiApplication>

@@ -4,14 +4,14 @@
 // are stand-ins that record what they were asked.
 #include "update/UpdateDlg.h"
 
+#include "settings/Settings.h"
+#include "settings/WorkingFolder.h"
+#include "skin/SkinInfo.h"
 #include "support/CoreApp.h"
 #include "support/EndlessBodies.h"
 #include "support/ListFiles.h"
 #include "support/LocalHttpServer.h"
 #include "support/TestHome.h"
-#include "settings/Settings.h"
-#include "skin/SkinInfo.h"
-#include "settings/WorkingFolder.h"
 
 #include <QApplication>
 #include <QTimer>

@@ -1,7 +1,6 @@
 #include "util/ArrayString.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 

@@ -1,9 +1,9 @@
 #include "util/EntityDecoder.h"
 
-#include <cstdio>
-#include <functional>
 #include "support/RandomText.h"
 
+#include <cstdio>
+#include <functional>
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
@@ -109,7 +109,6 @@ std::string RandomBytes(std::mt19937& random, const std::string& strAlphabet, st
     return strText;
 }
 
-
 // Pieces that make references often: "&#", ";", and numbers that decode to
 // '&' (38), '#' (35) and ';' (59), which build new references.
 const std::vector<std::string> kTokens = {"&#", "&#", "&#", ";",  ";",     "&",     "#",
@@ -145,7 +144,6 @@ TEST(EntityDecoder, MatchesTheSimpleProcedureOnRepetitiveTexts)
     };
     ExpectSameAsSlow(repetitive, 7, 300);
 }
-
 
 struct BigCase
 {

@@ -1,7 +1,6 @@
 #include "util/MyString.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 
@@ -86,9 +85,9 @@ TEST(MyString, Compare)
         int nNoCaseSign;
     };
     const Case cases[] = {
-        {"", "", 0, 0},          {"", "a", -1, -1},     {"a", "", 1, 1},
-        {"abc", "abd", -1, -1},  {"b", "a", 1, 1},      {"ABC", "abc", -1, 0},
-        {"\xe9", "z", 1, 1},     {"ab", "abc", -1, -1}, {"Station", "STATION", 1, 0},
+        {"", "", 0, 0},         {"", "a", -1, -1},     {"a", "", 1, 1},
+        {"abc", "abd", -1, -1}, {"b", "a", 1, 1},      {"ABC", "abc", -1, 0},
+        {"\xe9", "z", 1, 1},    {"ab", "abc", -1, -1}, {"Station", "STATION", 1, 0},
     };
     for (const Case& c : cases) {
         const CMyString left(c.pLeft);
@@ -126,11 +125,16 @@ TEST(MyString, AppendPath)
         const char* pExpected;
     };
     const Case cases[] = {
-        {"C:\\dir", "file", "C:\\dir\\file"}, {"C:\\dir\\", "\\file", "C:\\dir\\file"},
-        {"", "\\file", "file"},               {"dir/", "\\x", "dir/x"},
-        {"dir", "/x", "dir/x"},               {"dir", "x", "dir\\x"},
-        {"dir", "", "dir"},                   {"", "x", "x"},
-        {"a/b\\", "c", "a/b\\c"},             {"a\\b/c", "d", "a\\b/c\\d"},
+        {"C:\\dir", "file", "C:\\dir\\file"},
+        {"C:\\dir\\", "\\file", "C:\\dir\\file"},
+        {"", "\\file", "file"},
+        {"dir/", "\\x", "dir/x"},
+        {"dir", "/x", "dir/x"},
+        {"dir", "x", "dir\\x"},
+        {"dir", "", "dir"},
+        {"", "x", "x"},
+        {"a/b\\", "c", "a/b\\c"},
+        {"a\\b/c", "d", "a\\b/c\\d"},
     };
     for (const Case& c : cases) {
         CMyString str(c.pBase);
@@ -161,15 +165,9 @@ TEST(MyString, Replace)
         const char* pExpected;
     };
     const Case cases[] = {
-        {"ababab", "ab", "x", 3, "xxx"},
-        {"aaa", "a", "aa", 3, "aaaaaa"},
-        {"aaaa", "aa", "a", 2, "aa"},
-        {"a.b.c", ".", nullptr, 2, "abc"},
-        {"a.b.c", ".", "", 2, "abc"},
-        {"abc", "x", "y", 0, "abc"},
-        {"abc", "", "y", 0, "abc"},
-        {"abc", nullptr, "y", 0, "abc"},
-        {"", "a", "b", 0, ""},
+        {"ababab", "ab", "x", 3, "xxx"},   {"aaa", "a", "aa", 3, "aaaaaa"}, {"aaaa", "aa", "a", 2, "aa"},
+        {"a.b.c", ".", nullptr, 2, "abc"}, {"a.b.c", ".", "", 2, "abc"},    {"abc", "x", "y", 0, "abc"},
+        {"abc", "", "y", 0, "abc"},        {"abc", nullptr, "y", 0, "abc"}, {"", "a", "b", 0, ""},
         {"abc", "abc", "", 1, ""},
     };
     for (const Case& c : cases) {

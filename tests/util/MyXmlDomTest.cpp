@@ -1,12 +1,11 @@
 #include "util/MyXmlDom.h"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <cstdio>
-#include <future>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <gtest/gtest.h>
 #include <string>
 
 namespace {
@@ -77,12 +76,9 @@ TEST(MyXmlDom, Texts)
         const char* pRootText;
     };
     const Case cases[] = {
-        {"<ROOT>  a &amp; b  </ROOT>", "a & b  "},
-        {"<ROOT>one<A/>two<B/>  </ROOT>", "two"},
-        {"\xef\xbb\xbf<ROOT></ROOT>", "\xef\xbb\xbf"},
-        {"bom<ROOT>own</ROOT>", "own"},
-        {"<ROOT>&lt;b&gt; &#65;</ROOT>", "<b> A"},
-        {"<ROOT>\r\n  \t</ROOT>", ""},
+        {"<ROOT>  a &amp; b  </ROOT>", "a & b  "},     {"<ROOT>one<A/>two<B/>  </ROOT>", "two"},
+        {"\xef\xbb\xbf<ROOT></ROOT>", "\xef\xbb\xbf"}, {"bom<ROOT>own</ROOT>", "own"},
+        {"<ROOT>&lt;b&gt; &#65;</ROOT>", "<b> A"},     {"<ROOT>\r\n  \t</ROOT>", ""},
     };
     for (const Case& c : cases) {
         CMyXmlDom dom;

@@ -1,12 +1,11 @@
 // Random and hostile input for the element reader and the entity decoding:
 // nothing may crash, and a few rules must hold for every input.
+#include "support/RandomText.h"
 #include "util/EntityDecoder.h"
 #include "util/MyString.h"
 #include "util/MyXmlDom.h"
 
 #include <algorithm>
-#include "support/RandomText.h"
-
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
@@ -70,7 +69,6 @@ bool CheckLoad(const std::string& strInput)
     }
     return bLoaded;
 }
-
 
 std::string Repeat(const std::string& strPiece, int nCount)
 {

@@ -4,13 +4,13 @@
 // environment because CI runs as root.
 #include "web/WebView.h"
 
+#include "platform/Logging.h"
+#include "platform/ModulePath.h"
 #include "support/Descendants.h"
 #include "support/HostilePages.h"
-#include "support/TestHome.h"
-#include "platform/Logging.h"
 #include "support/MediaServer.h"
 #include "support/MediaTestSupport.h"
-#include "platform/ModulePath.h"
+#include "support/TestHome.h"
 #include "web/OpenGLSharing.h"
 #include "web/contract/WebHostProtocol.h"
 #include "web/contract/WebPage.h"

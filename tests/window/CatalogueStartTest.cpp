@@ -2,19 +2,19 @@
 // player): a search typed while the catalogue is still on its way, a working
 // station list that cannot be read, and closing the window while the
 // catalogue's reader still waits on servers that never answer.
+#include "catalogue/FolderTreeView.h"
+#include "media/MediaPlayerStandIn.h"
+#include "settings/RavelinDoc.h"
+#include "settings/Settings.h"
+#include "skin/MyMessageBox.h"
+#include "skin/SkinInfo.h"
 #include "support/CatalogueFiles.h"
-#include "support/SkinTestSupport.h"
 #include "support/CoreApp.h"
 #include "support/LocalHttpServer.h"
+#include "support/SkinTestSupport.h"
 #include "support/UnreachableServer.h"
-#include "catalogue/FolderTreeView.h"
 #include "window/MainFrame.h"
-#include "media/MediaPlayerStandIn.h"
-#include "skin/MyMessageBox.h"
-#include "settings/RavelinDoc.h"
 #include "window/RavelinView.h"
-#include "settings/Settings.h"
-#include "skin/SkinInfo.h"
 
 #include <QElapsedTimer>
 #include <QKeyEvent>

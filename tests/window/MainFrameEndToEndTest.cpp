@@ -1,17 +1,17 @@
 // The whole window as a user drives it, on a virtual display with the real
 // media engine: click a station in the tree, press Play, store the station in a
 // preset, start the window again and play the station from the preset.
+#include "catalogue/FolderTreeView.h"
+#include "catalogue/Station.h"
+#include "settings/RavelinDoc.h"
+#include "skin/MyMessageBox.h"
+#include "skin/MyOwnButton.h"
+#include "skin/SkinInfo.h"
 #include "support/CatalogueFiles.h"
 #include "support/MediaServer.h"
 #include "support/MediaTestSupport.h"
-#include "catalogue/FolderTreeView.h"
 #include "window/MainFrame.h"
-#include "skin/MyMessageBox.h"
-#include "skin/MyOwnButton.h"
-#include "settings/RavelinDoc.h"
 #include "window/RavelinView.h"
-#include "skin/SkinInfo.h"
-#include "catalogue/Station.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -45,8 +45,8 @@ protected:
     {
         for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
             const Qt::MouseButtons buttons = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
-            QMouseEvent event(type, QPointF(point), QPointF(widget.mapToGlobal(point)), Qt::LeftButton, buttons,
-                              Qt::NoModifier);
+            QMouseEvent event(type, QPointF(point), QPointF(widget.mapToGlobal(point)), Qt::LeftButton,
+                              buttons, Qt::NoModifier);
             QApplication::sendEvent(&widget, &event);
         }
     }

@@ -1,11 +1,11 @@
 // The player view with the real media player where the media engine's module
 // cannot be found: this test program is built into a folder of its own, with
 // no lib/ beside it. What the status line says through plays and stops.
+#include "media/MediaPlayer.h"
+#include "settings/RavelinDoc.h"
 #include "support/MediaTestSupport.h"
 #include "support/TestHome.h"
-#include "media/MediaPlayer.h"
 #include "window/PlayerControls.h"
-#include "settings/RavelinDoc.h"
 #include "window/RavelinView.h"
 
 #include <QLabel>

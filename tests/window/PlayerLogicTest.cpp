@@ -1,11 +1,11 @@
 // The player view's arithmetic and rules that need no widget: the layout, the
 // status line, the current station and the home page.
-#include "support/LocalHttpServer.h"
 #include "catalogue/CatalogItem.h"
+#include "support/LocalHttpServer.h"
+#include "support/PlayerTestSupport.h"
 #include "window/CurrentStation.h"
 #include "window/HomePage.h"
 #include "window/PlayerLayout.h"
-#include "support/PlayerTestSupport.h"
 #include "window/StatusLine.h"
 
 #include <gtest/gtest.h>

@@ -1,14 +1,14 @@
 // The player view with the real engines on a virtual display: streams from a
 // local server play in the media player (sound going nowhere), web stations
 // show in the web engine.
+#include "media/MediaPlayer.h"
+#include "media/engine/MediaControl.h"
+#include "settings/RavelinDoc.h"
 #include "support/MediaServer.h"
 #include "support/MediaTestSupport.h"
-#include "media/engine/MediaControl.h"
-#include "media/MediaPlayer.h"
 #include "support/PlayerTestSupport.h"
-#include "settings/RavelinDoc.h"
-#include "window/RavelinView.h"
 #include "web/WebView.h"
+#include "window/RavelinView.h"
 
 #include <QGuiApplication>
 #include <QLabel>

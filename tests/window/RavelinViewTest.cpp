@@ -3,17 +3,17 @@
 // it tells the frame and the station tree.
 #include "window/RavelinView.h"
 
-#include "support/MediaTestSupport.h"
-#include "support/LocalHttpServer.h"
 #include "catalogue/CatalogItem.h"
-#include "skin/ColourConvert.h"
 #include "media/MediaPlayerStandIn.h"
 #include "platform/MessageMap.h"
 #include "platform/Messages.h"
-#include "support/PlayerTestSupport.h"
 #include "settings/RavelinDoc.h"
+#include "skin/ColourConvert.h"
 #include "skin/SkinInfo.h"
 #include "skin/SkinMessages.h"
+#include "support/LocalHttpServer.h"
+#include "support/MediaTestSupport.h"
+#include "support/PlayerTestSupport.h"
 #include "web/WebViewStandIn.h"
 
 #include <QAbstractEventDispatcher>

@@ -1,7 +1,7 @@
 #include "tools/lists/ListsTool.h"
 
-#include "util/FileHandler.h"
 #include "tools/lists/Manifest.h"
+#include "util/FileHandler.h"
 
 #include <cerrno>
 #include <cstdio>

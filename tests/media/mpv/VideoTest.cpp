@@ -2,11 +2,11 @@
 // (with-display), and full screen moving it to a window of its own and back.
 // The test video is red above and blue below; what the screen shows is read
 // back from the display, so a picture drawn upside down fails.
-#include "support/TestHome.h"
 #include "media/MediaPlayer.h"
+#include "media/engine/VideoOutput.h"
 #include "support/MediaServer.h"
 #include "support/MediaTestSupport.h"
-#include "media/engine/VideoOutput.h"
+#include "support/TestHome.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -3,9 +3,9 @@
 // an undecodable file leaves.
 #include "platform/picture/PictureGate.h"
 
-#include "support/SkinTestSupport.h"
 #include "support/CoreApp.h"
 #include "support/PictureFiles.h"
+#include "support/SkinTestSupport.h"
 #include "support/TestHome.h"
 
 #include <QElapsedTimer>

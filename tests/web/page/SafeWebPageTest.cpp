@@ -6,8 +6,8 @@
 #include "web/page/SafeWebPage.h"
 
 #include "support/HostilePages.h"
-#include "support/TestHome.h"
 #include "support/MediaTestSupport.h"
+#include "support/TestHome.h"
 #include "web/OpenGLSharing.h"
 
 #include <QApplication>
