@@ -353,7 +353,8 @@ TEST_F(FirstMinutesTest, WebStationOpensWithoutAHomePageAndWithoutTheSandboxVari
     ASSERT_TRUE(program.PlayRow(target::TreeRow(2))) << program.Log();
     EXPECT_TRUE(program.WaitForLine("status line: \"  Playing\"")) << program.Log();
     ASSERT_TRUE(program.PlayRow(target::TreeRow(1))) << program.Log();
-    EXPECT_TRUE(WaitFor([&] { return SameColour(ScreenPixel(program.OnScreen(PlayerPoint(0.5))), page); }));
+    EXPECT_TRUE(WaitFor([&] { return SameColour(ScreenPixel(program.OnScreen(PlayerPoint(0.5))), page); }))
+        << program.Log();
     ASSERT_TRUE(program.IsRunning()) << program.Log();
     EXPECT_TRUE(program.Close()) << program.Log();
 }
