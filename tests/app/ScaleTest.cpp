@@ -1,7 +1,8 @@
-// The kestova program on a desktop scaled to 200 % (QT_SCALE_FACTOR=2), read
-// from the screen of the virtual display it runs on: the window takes twice its
-// size in screen pixels, the skin's buttons are drawn from their doubled
-// pictures so that their edges stay sharp, and clicks land where the pictures are.
+// The kestova program on a desktop scaled to 200 %, 150 % and 125 %
+// (QT_SCALE_FACTOR), read from the screen of the virtual display it runs on: the
+// window takes its size times the scale in screen pixels, the skin's buttons
+// are drawn from their doubled pictures so that their edges stay sharp, and
+// clicks land where the pictures are.
 #include "support/CatalogueFiles.h"
 #include "support/MediaServer.h"
 #include "support/MediaTestSupport.h"
@@ -11,8 +12,6 @@
 #include <sstream>
 
 namespace {
-
-constexpr int kScale = 2;
 
 // The sum of the channel differences of two colours.
 int Distance(QRgb a, QRgb b)
@@ -55,7 +54,7 @@ Edge MeasureEdge(const QImage& line, QRgb background, QRgb border)
     return edge;
 }
 
-class ScaleTest : public CQtTest
+class ScaleTest : public CQtTest, public ::testing::WithParamInterface<double>
 {
 protected:
     ScaleTest()
@@ -68,7 +67,7 @@ protected:
     std::filesystem::path LogFile() const { return m_home.Root() / "kestova.log"; }
 
     // A point of the window given in its own (logical) pixels, on the screen.
-    QPoint OnScreen(QPoint point) const { return m_origin + point * kScale; }
+    QPoint OnScreen(QPoint point) const { return m_origin + point * GetParam(); }
     void Click(CProgram& program, QPoint point) const
     {
         program.Mark();
@@ -91,16 +90,17 @@ protected:
     QPoint m_origin;
 };
 
-TEST_F(ScaleTest, AtTwiceTheScaleTheWindowDoublesItsButtonsStaySharpAndTakeClicks)
+TEST_P(ScaleTest, TheWindowTakesTheScaleItsButtonsStaySharpAndTakeClicks)
 {
+    const double dScale = GetParam();
     CProgram program(LogFile());
-    program.SetEnvironment("QT_SCALE_FACTOR", QString::number(kScale));
+    program.SetEnvironment("QT_SCALE_FACTOR", QString::number(dScale));
     ASSERT_TRUE(program.Launch());
     ASSERT_TRUE(program.WaitForLine("kestova.user: catalogue loaded")) << program.Log();
     const unsigned long uWindow = FindWindow("^Kestova - ");
     ASSERT_NE(uWindow, 0u);
     const QRect geometry = WindowGeometry(uWindow);
-    EXPECT_EQ(geometry.size(), QSize(CMainFrameLayout::kWidth, CMainFrameLayout::kHeight) * kScale);
+    EXPECT_EQ(geometry.size(), QSize(CMainFrameLayout::kWidth, CMainFrameLayout::kHeight) * dScale);
     m_origin = geometry.topLeft();
 
     // The Play button at the window's size, then Previous and Next: each is a
@@ -119,7 +119,7 @@ TEST_F(ScaleTest, AtTwiceTheScaleTheWindowDoublesItsButtonsStaySharpAndTakeClick
           Button{"Next", 3, 19, qRgb(0x3b, 0x46, 0x60)}}) {
         const QPoint centre = target::Control(button.nIndex);
         // From 3 pixels left of the ring to 3 pixels inside it, on the ring's middle row.
-        const QRect span(OnScreen(centre - QPoint(button.nRadius + 3, 0)), QSize(6 * kScale, 1));
+        const QRect span(OnScreen(centre - QPoint(button.nRadius + 3, 0)), QSize(qRound(6 * dScale), 1));
         QImage line;
         ASSERT_TRUE(ProcessEventsUntil(
             [&] {
@@ -144,5 +144,10 @@ TEST_F(ScaleTest, AtTwiceTheScaleTheWindowDoublesItsButtonsStaySharpAndTakeClick
     Click(program, target::CloseButton());
     EXPECT_TRUE(program.WaitForExit()) << program.Log();
 }
+
+INSTANTIATE_TEST_SUITE_P(Scales, ScaleTest, ::testing::Values(2.0, 1.5, 1.25),
+                         [](const ::testing::TestParamInfo<double>& info) {
+                             return "Percent" + std::to_string(qRound(info.param * 100));
+                         });
 
 } // namespace
