@@ -264,6 +264,12 @@ TEST_F(PictureTest, AScaledDeviceGetsTheDoubledCopyAtThePicturesSize)
     WriteSolidGif(m_home.Root() / "program" / "res" / "skin" / "knob.gif", 4, 4, single);
     WriteSolidGif(m_home.Root() / "program" / "res" / "skin" / "Knob@2x.Gif", 8, 8, doubled);
     WriteSolidGif(m_home.Root() / "program" / "res" / "skin" / "alone.gif", 4, 4, single);
+    // A copy of another size still takes the picture's place; one that does not
+    // decode leaves the picture itself.
+    WriteSolidGif(m_home.Root() / "program" / "res" / "skin" / "odd.gif", 4, 4, single);
+    WriteSolidGif(m_home.Root() / "program" / "res" / "skin" / "odd@2x.gif", 5, 5, doubled);
+    WriteSolidGif(m_home.Root() / "program" / "res" / "skin" / "broken.gif", 4, 4, single);
+    WriteBytes(m_home.Root() / "program" / "res" / "skin" / "broken@2x.gif", "GIF89a and nothing else");
     struct Case
     {
         const char* pPath;
@@ -271,9 +277,10 @@ TEST_F(PictureTest, AScaledDeviceGetsTheDoubledCopyAtThePicturesSize)
         QRgb expected;
     };
     const Case cases[] = {
-        {"res\\Skin\\Knob.gif", 1.0, single},  {"res\\Skin\\Knob.gif", 2.0, doubled},
-        {"res\\Skin\\Knob.gif", 1.5, doubled}, {"res\\Skin\\Knob.gif", 1.25, doubled},
-        {"res\\Skin\\Alone.gif", 2.0, single},
+        {"res\\Skin\\Knob.gif", 1.0, single},   {"res\\Skin\\Knob.gif", 2.0, doubled},
+        {"res\\Skin\\Knob.gif", 1.5, doubled},  {"res\\Skin\\Knob.gif", 1.25, doubled},
+        {"res\\Skin\\Alone.gif", 2.0, single},  {"res\\Skin\\Odd.gif", 2.0, doubled},
+        {"res\\Skin\\Broken.gif", 2.0, single},
     };
     for (const Case& test : cases) {
         CPicture picture;
