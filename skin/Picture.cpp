@@ -16,11 +16,10 @@ QImage DecodeFile(const CMyString& strPath, QSize box)
 {
     if (strPath.IsEmpty())
         return QImage();
-    return CPictureGate::Decode(CFileHandler::ToSystemPath(ResolvePicturePath(strPath)),
-                                [box](QSize picture) {
-                                    QSize fitBox = box;
-                                    return FitPicture(fitBox, picture);
-                                });
+    return CPictureGate::Decode(CFileHandler::ToSystemPath(strPath), [box](QSize picture) {
+        QSize fitBox = box;
+        return FitPicture(fitBox, picture);
+    });
 }
 
 } // namespace
@@ -33,6 +32,8 @@ void CPicture::Load(const CMyString& strPath)
     m_strFileName = strPath;
     m_image = QImage();
     m_bFailed = false;
+    m_doubled = QImage();
+    m_bDoubledTried = false;
 }
 
 void CPicture::LoadImage(const QImage& image)
@@ -40,6 +41,8 @@ void CPicture::LoadImage(const QImage& image)
     m_eKind = kImage;
     m_strFileName.Empty();
     m_image = image.isNull() ? QImage() : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    m_doubled = QImage();
+    m_bDoubledTried = false;
 }
 
 bool CPicture::IsValid() const
@@ -50,10 +53,26 @@ bool CPicture::IsValid() const
 bool CPicture::EnsureDecoded()
 {
     if (m_image.isNull() && m_eKind == kFile && !m_bFailed) {
-        m_image = DecodeFile(m_strFileName, QSize(m_nBoxWidth, m_nBoxHeight));
+        m_image = DecodeFile(ResolvePicturePath(m_strFileName), QSize(m_nBoxWidth, m_nBoxHeight));
         m_bFailed = m_image.isNull();
     }
     return !m_image.isNull();
+}
+
+const QImage& CPicture::ImageForRatio(double dRatio)
+{
+    if (dRatio <= 1.0 || m_eKind != kFile)
+        return m_image;
+    if (!m_bDoubledTried) {
+        m_bDoubledTried = true;
+        const CMyString strPath = ResolvePicturePath(m_strFileName);
+        const CMyString strDoubled = PicturePathForRatio(strPath, dRatio);
+        if (!(strDoubled == strPath)) {
+            m_doubled = DecodeFile(strDoubled, QSize(m_nBoxWidth, m_nBoxHeight) * 2);
+            m_doubled.setDevicePixelRatio(2.0);
+        }
+    }
+    return m_doubled.isNull() ? m_image : m_doubled;
 }
 
 bool CPicture::GetSize(int& nWidth, int& nHeight)
@@ -75,11 +94,13 @@ bool CPicture::Render(QPainter& painter, const QRect& rect, bool bStretch)
         bStretch ? rect : PlaceFitted(rect, QSize(m_nBoxWidth, m_nBoxHeight), m_image.size());
     if (target.isEmpty())
         return true;
+    const double dRatio = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
+    const QImage& image = ImageForRatio(dRatio);
     painter.save();
     painter.setOpacity(painter.opacity() * m_dOpacity);
-    if (target.size() != m_image.size())
+    if (QSizeF(target.size()) * dRatio != QSizeF(image.size()))
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(target, m_image);
+    painter.drawImage(target, image);
     painter.restore();
     return true;
 }

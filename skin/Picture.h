@@ -6,7 +6,9 @@
 // in it (PictureFit.h); a picture with a box is decoded at that fitted size, a
 // picture without one at its own. A picture can also wrap an image already in
 // memory. Copying copies the path and shares the decoded image (Qt's implicit
-// sharing), so it is cheap.
+// sharing), so it is cheap. Drawn on a device whose pixel ratio is above 1 (a
+// screen scaled above 100 %), a file picture is drawn from its copy at twice
+// its size when there is one (PicturePath.h); sizes stay those of the picture.
 #pragma once
 
 #include "util/ArrayString.h"
@@ -42,6 +44,7 @@ public:
     bool GetSize(int& nWidth, int& nHeight);
     // Draws the picture into rect: stretched to the rectangle, or at its fitted
     // size, centred in the box, from rect's top-left. False when nothing decodes.
+    // The painter's device pixel ratio picks the file drawn from.
     bool Render(QPainter& painter, const QRect& rect, bool bStretch);
     // Multiplies the picture's alpha when drawn; 1.0 by default.
     void SetOpacity(double dOpacity) { m_dOpacity = dOpacity; }
@@ -50,6 +53,9 @@ public:
 
 private:
     bool EnsureDecoded();
+    // The image to draw on a device of the ratio: the doubled copy, decoded on
+    // first need, or the picture itself.
+    const QImage& ImageForRatio(double dRatio);
 
     SourceKind m_eKind = kFile;
     int m_nBoxWidth;
@@ -57,5 +63,7 @@ private:
     CMyString m_strFileName;
     QImage m_image; // null until decoded
     bool m_bFailed = false;
+    QImage m_doubled; // the doubled copy; null until decoded, or when there is none
+    bool m_bDoubledTried = false;
     double m_dOpacity = 1.0;
 };

@@ -71,7 +71,7 @@ QRect CFrameSkin::StripFill(const QSize& client, const std::function<QSize(Pictu
 
 // The border of one window size, composed from the skin's pictures. The
 // pictures are read and decoded once; a repaint of the same size only copies.
-QImage CFrameSkin::Compose(const QSize& client)
+QImage CFrameSkin::Compose(const QSize& client, double dRatio)
 {
     static std::array<CMyPicture, kPictureCount> s_pictures;
     static bool s_bLoaded = false;
@@ -86,7 +86,8 @@ QImage CFrameSkin::Compose(const QSize& client)
         return s_pictures[picture].GetSize(nWidth, nHeight) ? QSize(nWidth, nHeight) : QSize(0, 0);
     };
     const QColor background = ToQColor(GetSkinInfo().m_crMainBg);
-    QImage image(client, QImage::Format_ARGB32_Premultiplied);
+    QImage image(client * dRatio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(dRatio);
     image.fill(background);
     QPainter memory(&image);
     for (const Piece& piece : Pieces(client, sizeOf)) {
@@ -103,10 +104,16 @@ QImage CFrameSkin::Compose(const QSize& client)
 void CFrameSkin::Paint(QPainter& painter, const QSize& client)
 {
     static QImage s_image;
-    if (s_image.size() != client)
-        s_image = Compose(client);
+    static QSize s_client;
+    static double s_dRatio = 0.0;
+    const double dRatio = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
+    if (s_client != client || s_dRatio != dRatio) {
+        s_image = Compose(client, dRatio);
+        s_client = client;
+        s_dRatio = dRatio;
+    }
     // The composed border lands one pixel below the client origin; the row
     // above it repeats the border's top row, so that no unpainted line shows.
     painter.drawImage(QPoint(0, 1), s_image);
-    painter.drawImage(QPoint(0, 0), s_image, QRect(0, 0, s_image.width(), 1));
+    painter.drawImage(QRectF(0, 0, client.width(), 1), s_image, QRectF(0, 0, s_image.width(), dRatio));
 }

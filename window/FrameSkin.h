@@ -58,5 +58,7 @@ public:
     static void Paint(QPainter& painter, const QSize& client);
 
 private:
-    static QImage Compose(const QSize& client);
+    // Composed at the device pixel ratio it lands on, so that a scaled screen
+    // gets the pictures' doubled copies rather than a stretched border.
+    static QImage Compose(const QSize& client, double dRatio);
 };

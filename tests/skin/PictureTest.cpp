@@ -1,10 +1,11 @@
 // Pictures: the fit rule, decoding (transparency, first frame, icons, files
 // too large to decode, decoding at the box's size), path resolution below the
-// program folder, and drawing.
+// program folder, drawing, and the doubled copies drawn on scaled screens.
 #include "skin/Picture.h"
 
 #include "skin/MyPicture.h"
 #include "skin/PictureFit.h"
+#include "skin/PicturePath.h"
 #include "skin/SkinInfo.h"
 #include "support/PictureFiles.h"
 #include "support/SkinTestSupport.h"
@@ -239,3 +240,67 @@ TEST_F(PictureTest, MyPictureDrawsAtItsOwnSizeOrStretched)
 }
 
 } // namespace
+
+TEST(PicturePathTest, TheDoubledCopyIsNamedBeforeTheExtension)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"res\\Skin\\Play.Gif", "res\\Skin\\Play@2x.Gif"},
+        {"/opt/res/MoviesSearch.gif", "/opt/res/MoviesSearch@2x.gif"},
+        {"res/skin.d/knob", "res/skin.d/knob@2x"},
+        {"res\\skin.d\\knob", "res\\skin.d\\knob@2x"},
+        {"Knob", "Knob@2x"},
+    };
+    for (const auto& [pPath, pExpected] : cases)
+        EXPECT_STREQ(DoubledPicturePath(pPath).GetText(), pExpected) << pPath;
+}
+
+// On a device whose pixel ratio is above 1 the picture is drawn from its
+// doubled copy when there is one, at its own size in the device's logical
+// pixels: the copy's every pixel lands on one of the device's.
+TEST_F(PictureTest, AScaledDeviceGetsTheDoubledCopyAtThePicturesSize)
+{
+    const QRgb single = qRgb(0, 255, 0);
+    const QRgb doubled = qRgb(0, 0, 255);
+    WriteSolidGif(m_home.Root() / "program" / "res" / "skin" / "knob.gif", 4, 4, single);
+    WriteSolidGif(m_home.Root() / "program" / "res" / "skin" / "Knob@2x.Gif", 8, 8, doubled);
+    WriteSolidGif(m_home.Root() / "program" / "res" / "skin" / "alone.gif", 4, 4, single);
+    // A copy of another size still takes the picture's place; one that does not
+    // decode leaves the picture itself.
+    WriteSolidGif(m_home.Root() / "program" / "res" / "skin" / "odd.gif", 4, 4, single);
+    WriteSolidGif(m_home.Root() / "program" / "res" / "skin" / "odd@2x.gif", 5, 5, doubled);
+    WriteSolidGif(m_home.Root() / "program" / "res" / "skin" / "broken.gif", 4, 4, single);
+    WriteBytes(m_home.Root() / "program" / "res" / "skin" / "broken@2x.gif", "GIF89a and nothing else");
+    struct Case
+    {
+        const char* pPath;
+        double dRatio;
+        QRgb expected;
+    };
+    const Case cases[] = {
+        {"res\\Skin\\Knob.gif", 1.0, single},   {"res\\Skin\\Knob.gif", 2.0, doubled},
+        {"res\\Skin\\Knob.gif", 1.5, doubled},  {"res\\Skin\\Knob.gif", 1.25, doubled},
+        {"res\\Skin\\Alone.gif", 2.0, single},  {"res\\Skin\\Odd.gif", 2.0, doubled},
+        {"res\\Skin\\Broken.gif", 2.0, single},
+    };
+    for (const Case& test : cases) {
+        CPicture picture;
+        picture.Load(test.pPath);
+        int nWidth = 0;
+        int nHeight = 0;
+        ASSERT_TRUE(picture.GetSize(nWidth, nHeight));
+        EXPECT_EQ(QSize(nWidth, nHeight), QSize(4, 4)) << test.pPath << " at " << test.dRatio;
+        QImage target(QSize(6, 6) * test.dRatio, QImage::Format_ARGB32);
+        target.setDevicePixelRatio(test.dRatio);
+        target.fill(qRgb(255, 0, 0));
+        QPainter painter(&target);
+        ASSERT_TRUE(picture.Render(painter, QRect(0, 0, 4, 4), true));
+        painter.end();
+        const QPoint lastInside(static_cast<int>(4 * test.dRatio) - 1, static_cast<int>(4 * test.dRatio) - 1);
+        EXPECT_EQ(target.pixel(0, 0), test.expected) << test.pPath << " at " << test.dRatio;
+        EXPECT_EQ(target.pixel(lastInside), test.expected) << test.pPath << " at " << test.dRatio;
+        EXPECT_EQ(target.pixel(lastInside + QPoint(1, 0)), qRgb(255, 0, 0))
+            << test.pPath << " at " << test.dRatio;
+        EXPECT_EQ(target.pixel(lastInside + QPoint(0, 1)), qRgb(255, 0, 0))
+            << test.pPath << " at " << test.dRatio;
+    }
+}

@@ -1,6 +1,11 @@
+#include "skin/SkinInfo.h"
+#include "support/SkinTestSupport.h"
+#include "support/TestHome.h"
 #include "window/FrameSkin.h"
 #include "window/MainFrameLayout.h"
 
+#include <QPainter>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -83,6 +88,43 @@ TEST(FrameSkin, AMissingPictureLeavesItsPlaceEmpty)
     const auto pieces = CFrameSkin::Pieces(QSize(1004, 580), withoutBarTop);
     EXPECT_TRUE(pieces[CFrameSkin::BarTop].rect.isEmpty());
     EXPECT_EQ(pieces[CFrameSkin::BarRight].rect, QRect(984, 0, 20, 30));
+}
+
+// On a screen scaled above 100 % the border is composed from the pieces'
+// doubled copies, each of their pixels on one of the screen's, rather than
+// from the pieces stretched; at 100 % from the pieces themselves.
+TEST(FrameSkin, AScaledBorderIsComposedFromTheDoubledPieces)
+{
+    EnsureApplication();
+    CTestHome home;
+    g_strPath = PathText(home.Root());
+    const QRgb single = qRgb(0, 255, 0);
+    const QRgb doubled = qRgb(0, 0, 255);
+    for (int i = 0; i < CFrameSkin::kPictureCount; ++i) {
+        const auto picture = static_cast<CFrameSkin::Picture>(i);
+        std::string strName = CFrameSkin::FileName(picture);
+        std::replace(strName.begin(), strName.end(), '\\', '/');
+        const std::filesystem::path path = home.Root() / strName;
+        const QSize size = SkinSize(picture);
+        WriteSolidGif(path, size.width(), size.height(), single);
+        WriteSolidGif(path.parent_path() / (path.stem().string() + "@2x.gif"), size.width() * 2,
+                      size.height() * 2, doubled);
+    }
+    const QSize client(200, 150);
+    for (const double dRatio : {1.0, 2.0, 1.5}) {
+        QImage target(client * dRatio, QImage::Format_ARGB32);
+        target.setDevicePixelRatio(dRatio);
+        target.fill(qRgb(255, 0, 0));
+        QPainter painter(&target);
+        CFrameSkin::Paint(painter, client);
+        painter.end();
+        const QRgb expected = dRatio > 1.0 ? doubled : single;
+        // Inside the top left piece, the left edge, the bottom corner and the bottom edge.
+        for (const QPoint point : {QPoint(5, 10), QPoint(5, 60), QPoint(190, 140), QPoint(100, 140)})
+            EXPECT_EQ(target.pixel(point * dRatio), expected)
+                << "at " << dRatio << ": " << point.x() << ", " << point.y();
+    }
+    g_strPath.Empty();
 }
 
 } // namespace
