@@ -7,6 +7,8 @@
       tab-separated
   ScreenReaderClient.py APP do ROLE NAME ACTION
       runs the named action of the first object with that role and name
+  ScreenReaderClient.py APP set ROLE NAME VALUE
+      sets the value of the first object with that role and name
 
 Exits 1 when the application or the object is not found, 2 on bad arguments.
 """
@@ -52,18 +54,28 @@ def describe(node):
     return "\t".join(fields)
 
 
-def do_action(app, role, name, action):
+def find(app, role, name):
     for node in walk(app):
         if node.get_role_name() == role and (node.get_name() or "").replace("\n", " ") == name:
-            actions = node.get_action_iface()
-            for i in range(actions.get_n_actions() if actions else 0):
-                if actions.get_action_name(i) == action:
-                    return actions.do_action(i)
-            print("no action %r; has %r" % (action, [actions.get_action_name(i) for i in
-                                                     range(actions.get_n_actions() if actions else 0)]))
-            return False
+            return node
     print("not found: %s %r" % (role, name))
-    return False
+    return None
+
+
+def set_value(app, role, name, value):
+    node = find(app, role, name)
+    value_iface = node.get_value_iface() if node is not None else None
+    return value_iface is not None and value_iface.set_current_value(float(value))
+
+
+def do_action(app, role, name, action):
+    node = find(app, role, name)
+    actions = node.get_action_iface() if node is not None else None
+    names = [actions.get_action_name(i) for i in range(actions.get_n_actions())] if actions else []
+    if action not in names:
+        print("no action %r; has %r" % (action, names))
+        return False
+    return actions.do_action(names.index(action))
 
 
 def main(argv):
@@ -80,6 +92,8 @@ def main(argv):
         return 0
     if argv[2] == "do" and len(argv) == 6:
         return 0 if do_action(app, argv[3], argv[4], argv[5]) else 1
+    if argv[2] == "set" and len(argv) == 6:
+        return 0 if set_value(app, argv[3], argv[4], argv[5]) else 1
     print(__doc__)
     return 2
 

@@ -109,6 +109,7 @@ TEST_F(ScreenReaderTest, EveryControlIsReadByRoleAndName)
         "push button\tMinimize",
         "push button\tMaximize",
         "push button\tClose",
+        "tree\tStations",
         "table cell\tRadio",
         "table cell\tEvening Radio",
         "status bar\tReady",
@@ -121,8 +122,9 @@ TEST_F(ScreenReaderTest, EveryControlIsReadByRoleAndName)
 // Play, a preset and Mute pressed through their actions do what a click
 // does: the station plays from the local server, the now-playing title is
 // read from the status line, the message box is read as an alert and
-// answered, and the preset and the mute state read their new names and states.
-TEST_F(ScreenReaderTest, ButtonsPressedThroughTheirActionsPlayStoreAndMute)
+// answered, and the preset and the mute state read their new names and
+// states; the volume set as a value is stored.
+TEST_F(ScreenReaderTest, ButtonsPressedThroughTheirActionsPlayStoreAndMuteAndTheVolumeIsSet)
 {
     ASSERT_TRUE(StartAccessibilityBus());
     ASSERT_TRUE(m_program.Start()) << m_program.Log();
@@ -144,6 +146,11 @@ TEST_F(ScreenReaderTest, ButtonsPressedThroughTheirActionsPlayStoreAndMute)
     ASSERT_TRUE(Press("check box", "Mute", "Toggle"));
     EXPECT_TRUE(WaitForLine("check box\tMute\tchecked=1")) << m_strTree;
     EXPECT_TRUE(Settings().GetMute());
+
+    // The volume set as a value moves the knob as a drag does, and is stored.
+    EXPECT_NE(Client({"set", "slider", "Volume", "60"}).rfind("<failed>", 0), 0u);
+    EXPECT_TRUE(WaitForLine("slider\tVolume\tvalue=60")) << m_strTree;
+    EXPECT_TRUE(ProcessEventsUntil([] { return Settings().GetVolume() == 60; })) << Settings().GetVolume();
     EXPECT_TRUE(m_program.Close()) << m_program.Log();
 }
 
