@@ -9,6 +9,9 @@
       runs the named action of the first object with that role and name
   ScreenReaderClient.py APP set ROLE NAME VALUE
       sets the value of the first object with that role and name
+  ScreenReaderClient.py APP listen SECONDS
+      prints "listening", then for SECONDS one line (role, name) for every
+      object of the application whose name changes, as a screen reader hears
 
 Exits 1 when the application or the object is not found, 2 on bad arguments.
 """
@@ -18,7 +21,7 @@ import warnings
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi  # noqa: E402
+from gi.repository import Atspi, GLib  # noqa: E402
 
 # get_value_iface is the one way to the value that this version offers.
 warnings.simplefilter("ignore", DeprecationWarning)
@@ -78,6 +81,20 @@ def do_action(app, role, name, action):
     return actions.do_action(names.index(action))
 
 
+def listen(app_name, seconds):
+    def on_name_change(event):
+        source = event.source
+        if source is not None and source.get_application().get_name() == app_name:
+            print(describe(source), flush=True)
+
+    listener = Atspi.EventListener.new(on_name_change)
+    listener.register("object:property-change:accessible-name")
+    GLib.timeout_add(int(seconds * 1000), Atspi.event_quit)
+    print("listening", flush=True)
+    Atspi.event_main()
+    return True
+
+
 def main(argv):
     if len(argv) < 3:
         print(__doc__)
@@ -92,6 +109,8 @@ def main(argv):
         return 0
     if argv[2] == "do" and len(argv) == 6:
         return 0 if do_action(app, argv[3], argv[4], argv[5]) else 1
+    if argv[2] == "listen" and len(argv) == 4:
+        return 0 if listen(argv[1], float(argv[3])) else 1
     if argv[2] == "set" and len(argv) == 6:
         return 0 if set_value(app, argv[3], argv[4], argv[5]) else 1
     print(__doc__)

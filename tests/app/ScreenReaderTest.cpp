@@ -132,9 +132,24 @@ TEST_F(ScreenReaderTest, ButtonsPressedThroughTheirActionsPlayStoreAndMuteAndThe
     ASSERT_TRUE(m_program.ClickUntil(target::TreeRow(1), "station line: \" Radio\\Evening Radio\""))
         << m_program.Log();
 
+    // A screen reader hears the now-playing title as it arrives.
+    QProcess listener;
+    listener.start("/usr/bin/python3",
+                   {KESTOVA_SOURCE_DIR "/tests/app/ScreenReaderClient.py", "kestova", "listen", "30"});
+    std::string strHeard;
+    ASSERT_TRUE(ProcessEventsUntil([&] {
+        strHeard += listener.readAllStandardOutput().toStdString();
+        return strHeard.find("listening\n") != std::string::npos;
+    }));
     ASSERT_TRUE(Press("push button", "Play")) << m_strTree;
     EXPECT_TRUE(ProcessEventsUntil([&] { return m_server.RequestCount("/live.mp3") >= 1; }, kWaitMs));
     EXPECT_TRUE(WaitForLine("status bar\tPlaying: Evening Tones")) << m_strTree;
+    EXPECT_TRUE(ProcessEventsUntil([&] {
+        strHeard += listener.readAllStandardOutput().toStdString();
+        return Has(strHeard, "status bar\tPlaying: Evening Tones");
+    })) << strHeard;
+    listener.kill();
+    listener.waitForFinished();
     EXPECT_TRUE(Has(m_strTree, "status bar\tRadio\\Evening Radio")) << m_strTree;
 
     ASSERT_TRUE(Press("push button", "Store the selected station in preset 3"));
