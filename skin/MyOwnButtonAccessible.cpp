@@ -1,5 +1,6 @@
 #include "skin/MyOwnButtonAccessible.h"
 
+#include "skin/MenuXPWindow.h"
 #include "skin/MyOwnButton.h"
 
 #include <QPointer>
@@ -63,4 +64,35 @@ void CMyOwnButtonAccessible::doAction(const QString& strAction)
         if (pButton != nullptr)
             pButton->Press(bArrowPart);
     });
+}
+
+// The menu window is a child of the widget the split button sits on.
+CMenuXPWindow* CMyOwnButtonAccessible::OpenMenu() const
+{
+    const CMyOwnButton* pButton = Button();
+    if (!pButton->Style().IsSplit() || pButton->parentWidget() == nullptr)
+        return nullptr;
+    for (QObject* pChild : pButton->parentWidget()->children()) {
+        auto* pMenu = dynamic_cast<CMenuXPWindow*>(pChild);
+        if (pMenu != nullptr && pMenu->isVisible())
+            return pMenu;
+    }
+    return nullptr;
+}
+
+int CMyOwnButtonAccessible::childCount() const
+{
+    return OpenMenu() != nullptr ? 1 : 0;
+}
+
+QAccessibleInterface* CMyOwnButtonAccessible::child(int nIndex) const
+{
+    CMenuXPWindow* pMenu = nIndex == 0 ? OpenMenu() : nullptr;
+    return pMenu != nullptr ? QAccessible::queryAccessibleInterface(pMenu) : nullptr;
+}
+
+int CMyOwnButtonAccessible::indexOfChild(const QAccessibleInterface* pChild) const
+{
+    const CMenuXPWindow* pMenu = OpenMenu();
+    return pMenu != nullptr && pChild != nullptr && pChild->object() == pMenu ? 0 : -1;
 }

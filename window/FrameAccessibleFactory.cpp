@@ -1,5 +1,7 @@
 #include "window/FrameAccessibleFactory.h"
 
+#include "skin/MenuXPWindow.h"
+#include "skin/MenuXPWindowAccessible.h"
 #include "skin/MyMessageBox.h"
 #include "skin/MyMessageBoxAccessible.h"
 #include "skin/MyOwnButtonAccessible.h"
@@ -24,6 +26,8 @@ QAccessibleInterface* CFrameAccessibleFactory::Create(const QString&, QObject* p
         return new CMySliderAccessible(pSlider);
     if (auto* pButton = dynamic_cast<CMyOwnButton*>(pObject))
         return new CMyOwnButtonAccessible(pButton);
+    if (auto* pMenu = dynamic_cast<CMenuXPWindow*>(pObject))
+        return new CMenuXPWindowAccessible(pMenu);
     if (auto* pBox = dynamic_cast<CMyMessageBox*>(pObject))
         return new CMyMessageBoxAccessible(pBox);
     auto* pLabel = dynamic_cast<QLabel*>(pObject);

@@ -1,6 +1,6 @@
 // CFrameAccessibleFactory: tells Qt's accessibility framework how to describe
 // the controls the program draws itself (buttons, the volume slider, message
-// boxes and the player view's status line) to assistive tools. Install it
+// boxes, popup menus and the player view's status line) to assistive tools. Install it
 // once, after the application object exists and before the first window.
 // Standard widgets (the search box, the station tree) keep Qt's own interfaces.
 #pragma once

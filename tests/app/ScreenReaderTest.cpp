@@ -65,6 +65,15 @@ protected:
         WriteListFile("MoviesSettings.txt", IndexFile("1.0", Category("Radio", "r.txt")));
         WriteListFile("r.txt",
                       CategoryFile("1.0", "Radio", Station("Evening Radio", m_server.Url("/live.mp3"))));
+        WriteListFile("SearchSettings.txt",
+                      Element("SEARCH_SETTINGS",
+                              Element("VERSION", "1.0") +
+                                  Element("LIST_OF_SEARCH_ENGINES",
+                                          Element("SEARCH_ENGINE",
+                                                  Element("CAPTION", "Local Web") +
+                                                      Element("PREFIX", m_server.Url("/find?q=TERM")) +
+                                                      Element("SEARCH_TERM_TO_REPLACE", "TERM") +
+                                                      Element("EMPTY_SEARCH_URL", m_server.Url("/find"))))));
         Settings().SetVolume(40);
         m_program.SetEnvironment("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
     }
@@ -166,6 +175,24 @@ TEST_F(ScreenReaderTest, ButtonsPressedThroughTheirActionsPlayStoreAndMuteAndThe
     EXPECT_NE(Client({"set", "slider", "Volume", "60"}).rfind("<failed>", 0), 0u);
     EXPECT_TRUE(WaitForLine("slider\tVolume\tvalue=60")) << m_strTree;
     EXPECT_TRUE(ProcessEventsUntil([] { return Settings().GetVolume() == 60; })) << Settings().GetVolume();
+    EXPECT_TRUE(m_program.Close()) << m_program.Log();
+}
+
+// The engine menu opens through the search button's menu action and reads
+// as a popup menu of its engines; an engine chosen from it names the button.
+TEST_F(ScreenReaderTest, TheEngineMenuIsReadAndAnEngineIsChosenFromIt)
+{
+    ASSERT_TRUE(StartAccessibilityBus());
+    ASSERT_TRUE(m_program.Start()) << m_program.Log();
+    ASSERT_TRUE(WaitForLine("push button\tSearch engine: Search")) << m_strTree;
+
+    ASSERT_TRUE(Press("push button", "Search engine: Search", "ShowMenu"));
+    ASSERT_TRUE(WaitForLine("menu item\tLocal Web")) << m_strTree;
+    EXPECT_TRUE(Has(m_strTree, "popup menu\t")) << m_strTree;
+    EXPECT_TRUE(Has(m_strTree, "menu item\tSearch")) << m_strTree;
+    ASSERT_TRUE(Press("menu item", "Local Web"));
+    EXPECT_TRUE(WaitForLine("push button\tSearch engine: Local Web")) << m_strTree;
+    EXPECT_FALSE(Has(m_strTree, "menu item\tLocal Web")) << m_strTree;
     EXPECT_TRUE(m_program.Close()) << m_program.Log();
 }
 
