@@ -2,6 +2,7 @@
 
 #include "skin/MySlider.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -40,12 +41,15 @@ QVariant CMySliderAccessible::currentValue() const
     return Slider()->GetValue();
 }
 
+// Another program sends the value: what is no finite number changes nothing,
+// and the rest is kept to the slider's range before it becomes a volume.
 void CMySliderAccessible::setCurrentValue(const QVariant& value)
 {
     bool bNumber = false;
     const double dValue = value.toDouble(&bNumber);
-    if (bNumber)
-        Slider()->ChangeValue(static_cast<int>(std::lround(dValue)));
+    if (!bNumber || !std::isfinite(dValue))
+        return;
+    Slider()->ChangeValue(static_cast<int>(std::lround(std::clamp(dValue, 0.0, double(kMaxValue)))));
 }
 
 QVariant CMySliderAccessible::maximumValue() const

@@ -1,7 +1,8 @@
 // What assistive tools are told of the volume slider (CMySlider): a slider
 // named by its accessible name whose value runs from 0 to 100 in steps of 1.
 // A value set by a tool moves the knob as a drag there would: the parent
-// hears of it and the setting is stored.
+// hears of it and the setting is stored. That value comes from another
+// program: anything but a finite number is refused, the rest kept to 0..100.
 #pragma once
 
 #include <QAccessibleValueInterface>
