@@ -45,6 +45,7 @@ private:
     bool IsSelectable(int nIndex) const;
     void Select(int nIndex);
     void MoveSelection(int nStep);
+    void AnnounceSelection();
     void Dismiss();
 
     const CMenuXP& m_menu;

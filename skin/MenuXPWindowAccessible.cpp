@@ -4,6 +4,25 @@
 #include "skin/MenuXPEntryAccessible.h"
 #include "skin/MenuXPWindow.h"
 
+namespace {
+
+bool IsSideBar(const CMenuXP::CEntry& entry)
+{
+    return entry.pItem != nullptr && entry.pItem->CarriesSignature() && entry.pItem->m_bSideBar;
+}
+
+} // namespace
+
+int CMenuXPWindowAccessible::ChildIndex(const CMenuXP& menu, int nEntry)
+{
+    if (nEntry < 0 || nEntry >= menu.GetMenuItemCount() || IsSideBar(menu.GetEntry(nEntry)))
+        return -1;
+    int nChild = 0;
+    for (int i = 0; i < nEntry; ++i)
+        nChild += IsSideBar(menu.GetEntry(i)) ? 0 : 1;
+    return nChild;
+}
+
 CMenuXPWindowAccessible::CMenuXPWindowAccessible(CMenuXPWindow* pWindow)
     : QAccessibleWidget(pWindow, QAccessible::PopupMenu)
 {
@@ -27,8 +46,7 @@ void CMenuXPWindowAccessible::MakeEntries() const
     m_bMade = true;
     const CMenuXP& menu = Window()->GetMenu();
     for (int nEntry = 0; nEntry < menu.GetMenuItemCount(); ++nEntry) {
-        const CMenuXP::CEntry& entry = menu.GetEntry(nEntry);
-        if (entry.pItem != nullptr && entry.pItem->CarriesSignature() && entry.pItem->m_bSideBar)
+        if (IsSideBar(menu.GetEntry(nEntry)))
             continue;
         m_entries.push_back(
             QAccessible::registerAccessibleInterface(new CMenuXPEntryAccessible(Window(), nEntry)));

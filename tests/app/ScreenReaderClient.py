@@ -9,9 +9,10 @@
       runs the named action of the first object with that role and name
   ScreenReaderClient.py APP set ROLE NAME VALUE
       sets the value of the first object with that role and name
-  ScreenReaderClient.py APP listen SECONDS
+  ScreenReaderClient.py APP listen SECONDS [EVENT]
       prints "listening", then for SECONDS one line (role, name) for every
-      object of the application whose name changes, as a screen reader hears
+      object of the application that sends the event (by default a change of
+      name, "object:property-change:accessible-name"), as a screen reader hears
 
 Exits 1 when the application or the object is not found, 2 on bad arguments.
 """
@@ -81,14 +82,14 @@ def do_action(app, role, name, action):
     return actions.do_action(names.index(action))
 
 
-def listen(app_name, seconds):
-    def on_name_change(event):
+def listen(app_name, seconds, event_type):
+    def on_event(event):
         source = event.source
         if source is not None and source.get_application().get_name() == app_name:
             print(describe(source), flush=True)
 
-    listener = Atspi.EventListener.new(on_name_change)
-    listener.register("object:property-change:accessible-name")
+    listener = Atspi.EventListener.new(on_event)
+    listener.register(event_type)
     GLib.timeout_add(int(seconds * 1000), Atspi.event_quit)
     print("listening", flush=True)
     Atspi.event_main()
@@ -109,8 +110,9 @@ def main(argv):
         return 0
     if argv[2] == "do" and len(argv) == 6:
         return 0 if do_action(app, argv[3], argv[4], argv[5]) else 1
-    if argv[2] == "listen" and len(argv) == 4:
-        return 0 if listen(argv[1], float(argv[3])) else 1
+    if argv[2] == "listen" and len(argv) in (4, 5):
+        event_type = argv[4] if len(argv) == 5 else "object:property-change:accessible-name"
+        return 0 if listen(argv[1], float(argv[3]), event_type) else 1
     if argv[2] == "set" and len(argv) == 6:
         return 0 if set_value(app, argv[3], argv[4], argv[5]) else 1
     print(__doc__)

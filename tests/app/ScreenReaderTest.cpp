@@ -57,6 +57,38 @@ bool Press(const std::string& strRole, const std::string& strName, const char* p
                .rfind("<failed>", 0) != 0;
 }
 
+// A screen reader's ear for as long as the object lives: the client listening
+// for one kind of event of the program, one line (role, name) for each.
+class CListener
+{
+public:
+    explicit CListener(const QString& strEvent)
+    {
+        m_client.start("/usr/bin/python3", {KESTOVA_SOURCE_DIR "/tests/app/ScreenReaderClient.py", "kestova",
+                                            "listen", "30", strEvent});
+    }
+    ~CListener()
+    {
+        m_client.kill();
+        m_client.waitForFinished();
+    }
+    // Waits until the client has registered for the events.
+    bool IsListening() { return Heard("listening"); }
+    // Waits until the client has heard the line.
+    bool Heard(const std::string& strLine)
+    {
+        return ProcessEventsUntil([&] {
+            m_strHeard += m_client.readAllStandardOutput().toStdString();
+            return Has(m_strHeard, strLine);
+        });
+    }
+    const std::string& Text() const { return m_strHeard; }
+
+private:
+    QProcess m_client;
+    std::string m_strHeard;
+};
+
 class ScreenReaderTest : public CQtTest
 {
 protected:
@@ -142,23 +174,12 @@ TEST_F(ScreenReaderTest, ButtonsPressedThroughTheirActionsPlayStoreAndMuteAndThe
         << m_program.Log();
 
     // A screen reader hears the now-playing title as it arrives.
-    QProcess listener;
-    listener.start("/usr/bin/python3",
-                   {KESTOVA_SOURCE_DIR "/tests/app/ScreenReaderClient.py", "kestova", "listen", "30"});
-    std::string strHeard;
-    ASSERT_TRUE(ProcessEventsUntil([&] {
-        strHeard += listener.readAllStandardOutput().toStdString();
-        return strHeard.find("listening\n") != std::string::npos;
-    }));
+    CListener names("object:property-change:accessible-name");
+    ASSERT_TRUE(names.IsListening());
     ASSERT_TRUE(Press("push button", "Play")) << m_strTree;
     EXPECT_TRUE(ProcessEventsUntil([&] { return m_server.RequestCount("/live.mp3") >= 1; }, kWaitMs));
     EXPECT_TRUE(WaitForLine("status bar\tPlaying: Evening Tones")) << m_strTree;
-    EXPECT_TRUE(ProcessEventsUntil([&] {
-        strHeard += listener.readAllStandardOutput().toStdString();
-        return Has(strHeard, "status bar\tPlaying: Evening Tones");
-    })) << strHeard;
-    listener.kill();
-    listener.waitForFinished();
+    EXPECT_TRUE(names.Heard("status bar\tPlaying: Evening Tones")) << names.Text();
     EXPECT_TRUE(Has(m_strTree, "status bar\tRadio\\Evening Radio")) << m_strTree;
 
     ASSERT_TRUE(Press("push button", "Store the selected station in preset 3"));
@@ -179,7 +200,8 @@ TEST_F(ScreenReaderTest, ButtonsPressedThroughTheirActionsPlayStoreAndMuteAndThe
 }
 
 // The engine menu opens through the search button's menu action and reads
-// as a popup menu of its engines; an engine chosen from it names the button.
+// as a popup menu of its engines, the highlighted one read as the arrow keys
+// reach it; an engine chosen from it names the button.
 TEST_F(ScreenReaderTest, TheEngineMenuIsReadAndAnEngineIsChosenFromIt)
 {
     ASSERT_TRUE(StartAccessibilityBus());
@@ -190,6 +212,11 @@ TEST_F(ScreenReaderTest, TheEngineMenuIsReadAndAnEngineIsChosenFromIt)
     ASSERT_TRUE(WaitForLine("menu item\tLocal Web")) << m_strTree;
     EXPECT_TRUE(Has(m_strTree, "popup menu\t")) << m_strTree;
     EXPECT_TRUE(Has(m_strTree, "menu item\tSearch")) << m_strTree;
+    // The entry the arrow keys highlight is read as it is reached.
+    CListener focus("object:state-changed:focused");
+    ASSERT_TRUE(focus.IsListening());
+    m_program.Keys({"Down", "Down"});
+    EXPECT_TRUE(focus.Heard("menu item\tLocal Web")) << focus.Text();
     ASSERT_TRUE(Press("menu item", "Local Web"));
     EXPECT_TRUE(WaitForLine("push button\tSearch engine: Local Web")) << m_strTree;
     EXPECT_FALSE(Has(m_strTree, "menu item\tLocal Web")) << m_strTree;
