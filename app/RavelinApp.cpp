@@ -9,6 +9,7 @@
 #include "settings/Settings.h"
 #include "settings/WorkingFolder.h"
 #include "util/ArrayString.h"
+#include "window/FrameAccessibleFactory.h"
 #include "window/MainFrame.h"
 
 #include <QApplication>
@@ -55,6 +56,8 @@ bool CRavelinApp::CreateMainWindow()
     // expose and shows in window lists.
     QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     m_pApplication = std::make_unique<QApplication>(m_argc, m_argv);
+    // Before the first widget, so that screen readers meet every control described.
+    CFrameAccessibleFactory::Install();
     // The window's class (WM_CLASS on X11, the app id on Wayland) names the
     // desktop file, so that the panel shows the window under the program's
     // entry and icon whatever name the program was started by.

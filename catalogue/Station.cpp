@@ -48,6 +48,7 @@ bool CStation::Create()
         m_strAddress.Empty();
     }
     SetPresetImages(bOn);
+    UpdateAccessibleNames();
     if (m_bTooltips) {
         m_pPresetButton->setToolTip(kPresetTip);
         UpdateTooltip();
@@ -91,6 +92,21 @@ void CStation::UpdateTooltip()
     m_pStationButton->setToolTip(bNamed ? ToQString(m_strName) : QString(kEmptySlotTip));
 }
 
+// Screen readers read the station button by what it plays, the station's own
+// caption without its folders; slots are counted from 1 as the user sees them.
+void CStation::UpdateAccessibleNames()
+{
+    if (m_pStationButton == nullptr || m_pPresetButton == nullptr) {
+        return;
+    }
+    const QString strSlot = QString::number(m_nIndex + 1);
+    const QString strCaption = ToQString(m_strName).section('\\', -1);
+    m_pStationButton->setAccessibleName(m_bOn && !strCaption.isEmpty()
+                                            ? QString("Play preset %1: %2").arg(strSlot, strCaption)
+                                            : QString("Preset %1 (empty)").arg(strSlot));
+    m_pPresetButton->setAccessibleName(QString("Store the selected station in preset %1").arg(strSlot));
+}
+
 int CStation::Place(int nX, int nY)
 {
     if (m_pStationButton == nullptr || m_pPresetButton == nullptr) {
@@ -111,6 +127,7 @@ void CStation::Assign(const CMyString& strAddress, const CMyString& strName, int
     m_nWeb = nWeb == 1 ? 1 : 0;
     Save();
     SetPresetImages(true);
+    UpdateAccessibleNames();
     UpdateTooltip();
 }
 

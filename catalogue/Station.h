@@ -39,6 +39,9 @@ public:
     void SetPresetImages(bool bOn);
     // The station button's tip: the slot's name, or how to pre-set one.
     void UpdateTooltip();
+    // The names assistive tools read for both buttons: "Play preset 3:
+    // <caption>" or "Preset 3 (empty)", and "Store the selected station in preset 3".
+    void UpdateAccessibleNames();
     // Moves both buttons for slot positions starting at (nX, nY); returns the
     // station button's right edge.
     int Place(int nX, int nY);

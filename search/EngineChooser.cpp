@@ -49,6 +49,7 @@ void CEngineChooser::CreateButton(const CButtonColours& colours)
     m_button.SetGradient(true);
     m_button.SetGradientInversion(0);
     m_button.SetColors(colours);
+    NameButton(m_builtIn);
     QObject::connect(&m_button, &QAbstractButton::clicked, &m_bar, [this] { OnButtonClick(); });
 }
 
@@ -118,10 +119,18 @@ void CEngineChooser::SelectEngine(int nCommand)
         m_calls.search();
 }
 
+// Screen readers read the button by the engine it searches with; its arrow
+// part is the button's menu action.
+void CEngineChooser::NameButton(const CSearchEngine& engine)
+{
+    m_button.setAccessibleName("Search engine: " + ToQString(engine.m_strCaption));
+}
+
 void CEngineChooser::ShowEngine(const CSearchEngine& engine)
 {
     m_button.SetImages(engine.m_strImage, CMyString(), CMyString());
     m_button.SetWindowText(engine.m_strCaption);
+    NameButton(engine);
     const int nCaptionWidth = QFontMetrics(m_captionFont).horizontalAdvance(ToQString(engine.m_strCaption));
     const int nWidth = CSearchBarLayout::SearchButtonWidth(nCaptionWidth);
     if (nWidth != m_button.width()) {

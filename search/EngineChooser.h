@@ -76,6 +76,7 @@ public:
 private:
     void OnButtonClick();
     void ShowEngine(const CSearchEngine& engine);
+    void NameButton(const CSearchEngine& engine);
     const CSearchEngine* GetEngine(int nNumber) const;
     uint32_t GetTickCount() const;
 

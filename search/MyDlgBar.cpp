@@ -59,6 +59,7 @@ CMyDlgBar::CMyDlgBar(QWidget* pParent)
     // elsewhere ends at the next move.
     setMouseTracking(true);
     m_edit.SetNotifyWindow(this);
+    m_edit.setAccessibleName("Search");
     m_chooser.LoadEngines();
     AddMessageHandlers();
 }
@@ -86,7 +87,9 @@ bool CMyDlgBar::OnInitDialogBar()
 {
     CreateTemplateControls();
     CreateCaptionButton(m_close, kCloseId, "Close");
+    m_close.setAccessibleName("Close");
     CreateCaptionButton(m_minimize, kMinimizeId, "Minimize");
+    m_minimize.setAccessibleName("Minimize");
     CreateCaptionButton(m_maxRestore, kMaximizeId, nullptr);
     SetMaxRestoreImages(kShowNormal);
     const QWidget* pFrame = GetMainFrame();
@@ -131,6 +134,7 @@ void CMyDlgBar::CreateCaptionButton(CMyOwnButton& button, int nId, const char* p
 void CMyDlgBar::SetMaxRestoreImages(int nShowCommand)
 {
     SetPictureTriple(m_maxRestore, nShowCommand == kShowMaximized ? "Restore" : "Maximize");
+    m_maxRestore.setAccessibleName(nShowCommand == kShowMaximized ? "Restore" : "Maximize");
     m_maxRestore.update();
 }
 

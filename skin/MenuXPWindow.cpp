@@ -2,7 +2,9 @@
 
 #include "skin/ColourConvert.h"
 #include "skin/MenuXP.h"
+#include "skin/MenuXPWindowAccessible.h"
 
+#include <QAccessible>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -98,6 +100,18 @@ void CMenuXPWindow::Select(int nIndex)
         return;
     m_nSelected = nIndex;
     update();
+    AnnounceSelection();
+}
+
+// A screen reader reads the highlighted entry as it reads a focused control.
+void CMenuXPWindow::AnnounceSelection()
+{
+    const int nChild = CMenuXPWindowAccessible::ChildIndex(m_menu, m_nSelected);
+    if (!QAccessible::isActive() || nChild < 0)
+        return;
+    QAccessibleEvent event(this, QAccessible::Focus);
+    event.setChild(nChild);
+    QAccessible::updateAccessibility(&event);
 }
 
 void CMenuXPWindow::MoveSelection(int nStep)

@@ -28,6 +28,8 @@ public:
     int ItemAt(QPoint pos) const;
     int GetSelectedIndex() const { return m_nSelected; }
     const CMenuXP& GetMenu() const { return m_menu; }
+    // Ends the loop with the entry's command when it can be chosen.
+    void Choose(int nIndex);
 
 protected:
     void paintEvent(QPaintEvent* pEvent) override;
@@ -43,7 +45,7 @@ private:
     bool IsSelectable(int nIndex) const;
     void Select(int nIndex);
     void MoveSelection(int nStep);
-    void Choose(int nIndex);
+    void AnnounceSelection();
     void Dismiss();
 
     const CMenuXP& m_menu;

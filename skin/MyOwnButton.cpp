@@ -111,6 +111,19 @@ void CMyOwnButton::mousePressEvent(QMouseEvent* pEvent)
         NotifyPress(); // last: the receiver may run a modal loop or even delete this button
 }
 
+void CMyOwnButton::Press(bool bArrowPart)
+{
+    const QPointer<CMyOwnButton> pSelf(this);
+    m_bArrowPressed = bArrowPart && m_style.IsSplit();
+    NotifyPress();
+    if (pSelf == nullptr)
+        return;
+    if (!m_bArrowPressed)
+        click();
+    if (pSelf != nullptr)
+        m_bArrowPressed = false;
+}
+
 void CMyOwnButton::NotifyPress()
 {
     if (!m_bNotify || !IsWindow(m_pNotifyWindow))

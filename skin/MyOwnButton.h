@@ -41,10 +41,16 @@ public:
     void SetType(int nStyle);
     int GetType() const { return m_style.GetType(); }
     CButtonStyle& Style() { return m_style; }
+    const CButtonStyle& Style() const { return m_style; }
     // Copies both gradients, the caption colour and the shadow text setting.
     void SetColors(const CButtonColours& colours);
     // For split buttons: forgets a press on the arrow part and repaints.
     void ResetArrowState();
+    // Presses the button as a click of the mouse does, for assistive tools:
+    // the notify window hears of the press, then the click follows. With
+    // bArrowPart a split button is pressed on its arrow part, which only
+    // notifies. The receiver may delete the button.
+    void Press(bool bArrowPart);
 
     void SetNotify(bool bNotify) { m_bNotify = bNotify; }
     void SetNotifyWindow(QObject* pWindow) { m_pNotifyWindow = pWindow; }

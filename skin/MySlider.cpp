@@ -6,6 +6,7 @@
 #include "skin/PicturePath.h"
 #include "skin/SkinMessages.h"
 
+#include <QAccessible>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
@@ -29,7 +30,25 @@ void CMySlider::SetImages(CMyString strBackground, CMyString strKnob, CMyString)
 
 void CMySlider::SetValue(int nValue)
 {
-    m_nKnobPosition = m_scale.PositionOf(nValue);
+    const int nPosition = m_scale.PositionOf(nValue);
+    if (nPosition == m_nKnobPosition)
+        return;
+    m_nKnobPosition = nPosition;
+    AnnounceValue();
+}
+
+void CMySlider::ChangeValue(int nValue)
+{
+    MoveKnob(m_scale.PositionOf(nValue));
+    SaveValue();
+}
+
+void CMySlider::AnnounceValue()
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleValueChangeEvent event(this, GetValue());
+    QAccessible::updateAccessibility(&event);
 }
 
 int CMySlider::GetValue() const
@@ -87,6 +106,7 @@ void CMySlider::MoveKnob(int nPosition)
         return;
     m_nKnobPosition = nPosition;
     update();
+    AnnounceValue();
     static const unsigned s_uMessage = RegisterWindowMessage(kMainFrameMessage);
     if (m_pParent)
         PostMessage(m_pParent, s_uMessage, kVolumeChangedCode, GetValue());

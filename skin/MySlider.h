@@ -2,7 +2,8 @@
 // track picture with a knob picture over it. Dragging the knob posts each new
 // value (0 at the bottom to 100 at the top) to the parent as
 // "Kestova_MESSAGE_FOR_MAIN_FRAME" code 1068, and the end of a drag stores the
-// value as the "Volume" setting. A press alone does not move the knob.
+// value as the "Volume" setting. A press alone does not move the knob. Assistive
+// tools hear of every change of the value.
 // Widgets are not copyable.
 #pragma once
 
@@ -20,8 +21,12 @@ public:
     // path is ignored.
     void SetImages(CMyString strBackground, CMyString strKnob, CMyString strUnused) override;
 
-    // Puts the knob at the value (0 to 100); no repaint, no notification.
+    // Puts the knob at the value (0 to 100); no repaint, no notification but
+    // to assistive tools.
     void SetValue(int nValue);
+    // Moves the knob to the value as a drag there does: repaints, tells the
+    // parent and stores the setting.
+    void ChangeValue(int nValue);
     int GetValue() const;
     // Stores GetValue as the "Volume" setting; the store's result (0: stored).
     int SaveValue();
@@ -41,6 +46,7 @@ protected:
 private:
     void EndDrag();
     void MoveKnob(int nPosition);
+    void AnnounceValue();
 
     CMyString m_strKnob;
     int m_nKnobPosition = CSliderScale::kTop;

@@ -16,22 +16,25 @@ struct ControlDescription
     const char* pHover;
     const char* pPressed;
     const char* pTip;
+    // What a screen reader reads for the control.
+    const char* pName;
 };
 
 // In slot order; the volume slider and Mute get their pictures elsewhere.
 const ControlDescription kControlDescriptions[CFrameIds::kControlCount] = {
     {CFrameIds::kStopId, 55, "res\\Skin\\Stop.Gif", "res\\Skin\\StopHover.Gif", "res\\Skin\\StopPressed.Gif",
-     "Stop"},
+     "Stop", "Stop"},
     {CFrameIds::kPlayId, 52, "res\\Skin\\Play.Gif", "res\\Skin\\PlayHover.Gif", "res\\Skin\\PlayPressed.Gif",
-     "Play"},
+     "Play", "Play"},
     {CFrameIds::kPreviousId, 52, "res\\Skin\\Prev.Gif", "res\\Skin\\PrevHover.Gif",
-     "res\\Skin\\PrevPressed.Gif", "Previous"},
+     "res\\Skin\\PrevPressed.Gif", "Previous", "Previous station"},
     {CFrameIds::kNextId, 52, "res\\Skin\\Next.Gif", "res\\Skin\\NextHover.Gif", "res\\Skin\\NextPressed.Gif",
-     "Next"},
+     "Next", "Next station"},
     {CFrameIds::kFullScreenId, 55, "res\\Skin\\FullScreen.Gif", "res\\Skin\\FullScreenHover.Gif",
-     "res\\Skin\\FullScreenPressed.Gif", "FullScreen"},
-    {CFrameIds::kVolumeId, 19, "res\\Skin\\SliderBG.gif", "res\\Skin\\SliderButton.Gif", "", "Volume"},
-    {CFrameIds::kMuteId, 32, "", "", "", "Mute"},
+     "res\\Skin\\FullScreenPressed.Gif", "FullScreen", "Full screen"},
+    {CFrameIds::kVolumeId, 19, "res\\Skin\\SliderBG.gif", "res\\Skin\\SliderButton.Gif", "", "Volume",
+     "Volume"},
+    {CFrameIds::kMuteId, 32, "", "", "", "Mute", "Mute"},
 };
 
 } // namespace
@@ -53,8 +56,12 @@ void CFrameControls::Create(QWidget* pFrame, const std::function<void(int nId)>&
         }
         if (nSlot != CFrameIds::MuteControl) {
             pButton->SetImages(control.pNormal, control.pHover, control.pPressed);
+        } else {
+            // Checked while muted, so that assistive tools read Mute as a toggle with its state.
+            pButton->setCheckable(true);
         }
         pButton->setToolTip(control.pTip);
+        pButton->setAccessibleName(control.pName);
         m_controls[nSlot] = pButton;
     }
 }
@@ -83,6 +90,7 @@ void CFrameControls::ShowMute(bool bOn)
                          "res\\Skin\\MuteOnPressed.Gif");
     }
     pMute->setToolTip(bOn ? "Cancel Mute" : "Mute");
+    pMute->setChecked(bOn);
     pMute->update();
 }
 

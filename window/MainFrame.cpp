@@ -117,6 +117,7 @@ bool CMainFrame::OnCreateClient()
     m_pSplitter->setObjectName(QString::number(kSplitterId));
     m_pSplitter->setChildrenCollapsible(false);
     m_pTree = new CFolderTreeView(m_pSplitter);
+    m_pTree->setAccessibleName("Stations");
     m_pTree->SetDocument(m_pDocument);
     m_pView = new CRavelinView(m_pDocument, m_pSplitter, m_playerControls);
     m_pSplitter->addWidget(m_pTree);

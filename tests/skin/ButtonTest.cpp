@@ -6,6 +6,7 @@
 #include "skin/ButtonPictures.h"
 #include "skin/ButtonStyle.h"
 #include "skin/MyOwnButton.h"
+#include "skin/MyOwnButtonAccessible.h"
 #include "skin/MyStaticButton.h"
 #include "skin/SkinFont.h"
 #include "skin/SkinInfo.h"
@@ -162,6 +163,30 @@ TEST_P(ButtonPress, ReportsToTheNotifyWindow)
     EXPECT_FALSE(m_button.IsArrowPressed());
 }
 
+// Pressed by a screen reader's action, the arrow part of a split button
+// through its menu action, a button reaches the notify window as a click of
+// the mouse does; the arrow part, which only opens the menu, clicks nothing.
+TEST_P(ButtonPress, ReportsToTheNotifyWindowWhenAScreenReaderPresses)
+{
+    const PressCase& press = GetParam();
+    CNotifyWindow window;
+    m_button.Create("Search", QRect(0, 0, 100, 20), &m_parent, 1003);
+    m_button.SetType(press.nStyle);
+    m_button.SetNotify(press.bNotify);
+    m_button.SetNotifyWindow(&window);
+    int nClicks = 0;
+    QObject::connect(&m_button, &QAbstractButton::clicked, [&nClicks] { ++nClicks; });
+    CMyOwnButtonAccessible accessible(&m_button);
+    const bool bArrow = press.nStyle == 6 && press.nX == 90;
+    accessible.doAction(bArrow ? QAccessibleActionInterface::showMenuAction()
+                               : QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(window.m_senders.empty()) << "pressed before the event loop ran";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.m_senders.size(), press.uExpected);
+    EXPECT_EQ(nClicks, bArrow ? 0 : 1);
+    EXPECT_FALSE(m_button.IsArrowPressed());
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, ButtonPress,
                          ::testing::Values(PressCase{"PictureButton", 12, true, 50, 1},
                                            PressCase{"PictureButtonNotifyOff", 12, false, 50, 0},
@@ -171,6 +196,40 @@ INSTANTIATE_TEST_SUITE_P(Table, ButtonPress,
                          [](const ::testing::TestParamInfo<PressCase>& info) {
                              return std::string(info.param.pName);
                          });
+
+// What a screen reader reads: the name given for it, else the caption, else
+// the tip; a checkable button is a check box with its state.
+TEST_F(ButtonTest, AScreenReaderReadsTheNameRoleAndState)
+{
+    struct Case
+    {
+        const char* pName;
+        const char* pCaption;
+        const char* pTip;
+        const char* pRead;
+    };
+    const Case kCases[] = {
+        {"Play", "", "Play it", "Play"},
+        {"", "OK", "Answer", "OK"},
+        {"", "", "Volume", "Volume"},
+    };
+    CMyOwnButton& button = PictureButton();
+    CMyOwnButtonAccessible accessible(&button);
+    for (const Case& test : kCases) {
+        button.setAccessibleName(test.pName);
+        button.SetWindowText(test.pCaption);
+        button.setToolTip(test.pTip);
+        EXPECT_EQ(accessible.text(QAccessible::Name).toStdString(), test.pRead);
+    }
+    EXPECT_EQ(accessible.role(), QAccessible::Button);
+    EXPECT_EQ(accessible.actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+    button.setCheckable(true);
+    button.setChecked(true);
+    EXPECT_EQ(accessible.role(), QAccessible::CheckBox);
+    EXPECT_TRUE(accessible.state().checked);
+    button.setChecked(false);
+    EXPECT_FALSE(accessible.state().checked);
+}
 
 TEST_F(ButtonTest, ArrowPressIsKeptUntilReleaseOrReset)
 {

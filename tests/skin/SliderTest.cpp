@@ -4,12 +4,14 @@
 #include "platform/Messages.h"
 #include "settings/Settings.h"
 #include "skin/MySlider.h"
+#include "skin/MySliderAccessible.h"
 #include "skin/SkinInfo.h"
 #include "skin/SkinMessages.h"
 #include "skin/SliderScale.h"
 #include "support/SkinTestSupport.h"
 #include "support/TestHome.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -128,6 +130,37 @@ TEST_F(SliderTest, DragNotifiesEachNewPositionOnceAndStoresAtTheEnd)
     EXPECT_EQ(Settings().GetVolume(), 50); // nothing stored while dragging
     Release(m_slider, QPoint(9, 100));
     EXPECT_EQ(Settings().GetVolume(), 0);
+}
+
+// A screen reader sets the volume as a value: the knob moves, the frame hears
+// of it and the setting is stored, as after a drag; what is no volume at all
+// leaves everything as it was.
+TEST_F(SliderTest, AValueSetByAScreenReaderActsAsADragThere)
+{
+    struct Case
+    {
+        QVariant value;
+        int nStored; // -1: nothing posted, the stored 52 kept
+    };
+    const Case kCases[] = {
+        {60, 60},           {QString("24"), 24}, {150.0, 100},          {-20, 0},
+        {std::nan(""), -1}, {1e300, 100},        {QString("loud"), -1}, {QVariant(), -1},
+    };
+    CMySliderAccessible accessible(&m_slider);
+    for (const Case& test : kCases) {
+        m_slider.SetValue(50);
+        Settings().SetVolume(52);
+        m_frame.m_values.clear();
+        accessible.setCurrentValue(test.value);
+        const int nExpected = test.nStored < 0 ? 52 : test.nStored;
+        EXPECT_EQ(Settings().GetVolume(), nExpected) << test.value.toString().toStdString();
+        EXPECT_EQ(accessible.currentValue().toInt(), nExpected) << test.value.toString().toStdString();
+        EXPECT_EQ(Posted(),
+                  test.nStored < 0 || test.nStored == 52 ? std::vector<int>{} : std::vector<int>{nExpected})
+            << test.value.toString().toStdString();
+    }
+    EXPECT_EQ(accessible.minimumValue().toInt(), 0);
+    EXPECT_EQ(accessible.maximumValue().toInt(), 100);
 }
 
 TEST_F(SliderTest, MoveWithoutButtonsEndsTheDrag)
