@@ -141,18 +141,25 @@ std::ostream& operator<<(std::ostream& stream, const PressCase& press)
 
 class ButtonPress : public ButtonTest, public ::testing::WithParamInterface<PressCase>
 {
+protected:
+    // The case's button at the top left, reporting presses to the window and
+    // counting its clicks.
+    void MakeButton(const PressCase& press, CNotifyWindow& window, int& nClicks)
+    {
+        m_button.Create("Search", QRect(0, 0, 100, 20), &m_parent, 1003);
+        m_button.SetType(press.nStyle);
+        m_button.SetNotify(press.bNotify);
+        m_button.SetNotifyWindow(&window);
+        QObject::connect(&m_button, &QAbstractButton::clicked, [&nClicks] { ++nClicks; });
+    }
 };
 
 TEST_P(ButtonPress, ReportsToTheNotifyWindow)
 {
     const PressCase& press = GetParam();
     CNotifyWindow window;
-    m_button.Create("Search", QRect(0, 0, 100, 20), &m_parent, 1003);
-    m_button.SetType(press.nStyle);
-    m_button.SetNotify(press.bNotify);
-    m_button.SetNotifyWindow(&window);
     int nClicks = 0;
-    QObject::connect(&m_button, &QAbstractButton::clicked, [&nClicks] { ++nClicks; });
+    MakeButton(GetParam(), window, nClicks);
     Press(m_button, QPoint(press.nX, 10));
     ASSERT_EQ(window.m_senders.size(), press.uExpected);
     if (press.uExpected == 1) {
@@ -170,12 +177,8 @@ TEST_P(ButtonPress, ReportsToTheNotifyWindowWhenAScreenReaderPresses)
 {
     const PressCase& press = GetParam();
     CNotifyWindow window;
-    m_button.Create("Search", QRect(0, 0, 100, 20), &m_parent, 1003);
-    m_button.SetType(press.nStyle);
-    m_button.SetNotify(press.bNotify);
-    m_button.SetNotifyWindow(&window);
     int nClicks = 0;
-    QObject::connect(&m_button, &QAbstractButton::clicked, [&nClicks] { ++nClicks; });
+    MakeButton(GetParam(), window, nClicks);
     CMyOwnButtonAccessible accessible(&m_button);
     const bool bArrow = press.nStyle == 6 && press.nX == 90;
     accessible.doAction(bArrow ? QAccessibleActionInterface::showMenuAction()
