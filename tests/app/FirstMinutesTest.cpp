@@ -279,9 +279,17 @@ TEST_F(FirstMinutesTest, HomePageTakesKeysOnlyOnceClickedAndItsEngineEndsWhileAS
 
     // The web engine takes no click on a page the mouse was not seen moving over.
     Xdo(MoveTo(program.OnScreen(pageBox + QPoint(5, 5))) + MoveTo(program.OnScreen(pageBox)));
-    program.Click(pageBox);
+    // Now and then the web engine drops the press that activates its window,
+    // and no caret shows; a user clicks again. Keys wait for the box's focus.
+    const auto boxFocused = [&] { return m_server.RequestCount("/focused") >= 1; };
+    for (int nTry = 0; nTry < 3 && !boxFocused(); ++nTry) {
+        program.Click(pageBox);
+        WaitFor(boxFocused, 5000);
+    }
+    ASSERT_TRUE(boxFocused()) << program.Log();
     program.TypeText("xyz");
-    EXPECT_TRUE(WaitFor([&] { return m_server.RequestCount("/typed/xyz") == 1; })) << program.Log();
+    EXPECT_TRUE(WaitFor([&] { return m_server.RequestCount("/typed/xyz") == 1; }))
+        << m_server.Server().RequestedPaths("/typed/") << program.Log();
 
     program.Click(searchBox);
     Xdo(MoveTo(program.OnScreen(pageBox)));

@@ -95,6 +95,17 @@ public:
         return found == m_requests.end() ? 0 : found->second;
     }
 
+    // Every path asked for that starts with strPrefix, for a failure's message.
+    std::string RequestedPaths(const std::string& strPrefix) const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        std::string strPaths;
+        for (const auto& [strPath, nCount] : m_requests)
+            if (strPath.rfind(strPrefix, 0) == 0)
+                strPaths += strPath + " x" + std::to_string(nCount) + "\n";
+        return strPaths;
+    }
+
 private:
     httplib::Server m_server;
     std::thread m_thread;

@@ -34,7 +34,7 @@ public:
     // The colour of the home page.
     static constexpr int kHomeRed = 200, kHomeGreen = 40, kHomeBlue = 160;
     // On /typing.html, the text box's top and height in pixels: what is typed
-    // into it is requested as /typed/<text>.
+    // into it is requested as /typed/<text>, and /focused once it takes the keys.
     static constexpr int kTypingBoxTop = 10, kTypingBoxHeight = 80;
 
     // On a free port, or on nPort: a server that comes back after the one before it went.
@@ -106,6 +106,7 @@ private:
         html << "<html><body style='margin:0;background:rgb(" << kPageRed << ',' << kPageGreen << ','
              << kPageBlue << ")'><input style='position:absolute;left:10px;top:" << kTypingBoxTop
              << "px;width:300px;height:" << kTypingBoxHeight << "px;font-size:30px'"
+             << " onfocus=\"fetch('/focused')\""
              << " oninput=\"fetch('/typed/' + encodeURIComponent(this.value))\"></body></html>";
         return html.str();
     }

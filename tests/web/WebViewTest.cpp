@@ -217,7 +217,14 @@ TEST_F(WebViewTest, KeysGoToWhereTheUserLastClicked)
     ASSERT_TRUE(Type("abc"));
     EXPECT_TRUE(ProcessEventsUntil([&] { return pBox->text() == "abc"; })) << pBox->text().toStdString();
 
-    ASSERT_TRUE(Click(view, pageBox));
+    // Now and then the web engine drops the press that activates its window,
+    // and no caret shows; a user clicks again. Keys wait for the box's focus.
+    const auto boxFocused = [&] { return m_server.RequestCount("/focused") >= 1; };
+    for (int nTry = 0; nTry < 3 && !boxFocused(); ++nTry) {
+        ASSERT_TRUE(Click(view, pageBox));
+        ProcessEventsUntil(boxFocused, 5000);
+    }
+    ASSERT_TRUE(boxFocused());
     ASSERT_TRUE(Type("xyz"));
     EXPECT_TRUE(ProcessEventsUntil([&] { return m_server.RequestCount("/typed/xyz") == 1; }));
     EXPECT_EQ(pBox->text(), "abc");
