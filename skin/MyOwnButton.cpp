@@ -7,6 +7,7 @@
 #include "skin/Picture.h"
 #include "skin/SkinDraw.h"
 #include "skin/SkinFont.h"
+#include "skin/SkinInfo.h"
 #include "skin/SkinMessages.h"
 #include "skin/SystemColour.h"
 
@@ -190,13 +191,19 @@ void CMyOwnButton::paintEvent(QPaintEvent*)
 
 void CMyOwnButton::DrawFocusRing(QPainter& painter, const QRect& item)
 {
-    // Inside the frame and clear of the caption, in the caption's colour so
-    // that it reads on the skin's face.
     painter.save();
-    QPen pen(ToQColor(m_crText), 1, Qt::DotLine);
-    painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
-    painter.drawRect(item.adjusted(3, 3, -4, -4));
+    if (m_style.IsPictureStyle()) {
+        // A picture has no caption colour: the ring goes round it in the
+        // skin's accent, which reads on the panel beneath.
+        painter.setPen(QPen(ToQColor(GetSkinInfo().m_crStatusText), 1, Qt::SolidLine));
+        painter.drawRect(item.adjusted(0, 0, -1, -1));
+    } else {
+        // Inside the frame and clear of the caption, in the caption's colour
+        // so that it reads on the skin's face.
+        painter.setPen(QPen(ToQColor(m_crText), 1, Qt::DotLine));
+        painter.drawRect(item.adjusted(3, 3, -4, -4));
+    }
     painter.restore();
 }
 

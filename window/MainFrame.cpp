@@ -26,7 +26,7 @@
 
 CMainFrame::CMainFrame(CRavelinDoc* pDocument, const CPlayerControls& controls, QWidget* pParent)
     : QWidget(pParent, Qt::Window | Qt::FramelessWindowHint), m_pDocument(pDocument),
-      m_playerControls(controls), m_contextMenus(*this), m_commands(*this)
+      m_playerControls(controls), m_contextMenus(*this), m_keyboard(*this), m_commands(*this)
 {
     RunFirstRunSteps();
     if (m_bCreationRefused) {
@@ -88,6 +88,7 @@ bool CMainFrame::Create()
     }
     // No context menu anywhere in the window: right-clicks are caught before any child sees them.
     m_contextMenus.Install();
+    m_keyboard.Install();
     return true;
 }
 

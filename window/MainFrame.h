@@ -17,6 +17,7 @@
 #include "window/FrameCommands.h"
 #include "window/FrameControls.h"
 #include "window/FrameIds.h"
+#include "window/FrameKeyboard.h"
 #include "window/FrameMenuBlocker.h"
 #include "window/PlayerControls.h"
 
@@ -108,6 +109,7 @@ private:
     CFrameControls m_controls;
     CMessageMap m_messageMap;
     CFrameMenuBlocker m_contextMenus;
+    CFrameKeyboard m_keyboard;
     // Declared last so that it goes first: the desktop's controls leave the
     // bus while the panes they read are still there.
     CFrameCommands m_commands;

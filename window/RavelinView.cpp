@@ -248,6 +248,14 @@ void CRavelinView::SetFullScreen()
     }
 }
 
+void CRavelinView::ToggleFullScreen()
+{
+    if (m_pMediaPlayer != nullptr && m_pMediaPlayer->get_fullScreen())
+        m_pMediaPlayer->put_fullScreen(false);
+    else
+        SetFullScreen();
+}
+
 void CRavelinView::SetVolume(int nVolume)
 {
     if (m_pMediaPlayer != nullptr)

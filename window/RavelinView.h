@@ -59,6 +59,8 @@ public:
     void Stop();
     // Full screen, only while a stream plays.
     void SetFullScreen();
+    // Leaves full screen, or goes there as SetFullScreen does.
+    void ToggleFullScreen();
     void SetVolume(int nVolume);
     void SetMute(bool bMute);
     // Opens the address in the user's web browser.

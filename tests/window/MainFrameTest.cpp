@@ -1,17 +1,21 @@
 // The main window on the offscreen platform, with the stand-in media player:
 // where it puts its parts, how it routes the codes and commands to the tree and
 // the view, the mute round trip, the preset slots with their messages and their
-// stored values, the swallowed right-click and the painted border.
+// stored values, the window by keyboard alone, the swallowed right-click and
+// the painted border.
 #include "window/MainFrame.h"
 
 #include "catalogue/FolderTreeView.h"
 #include "catalogue/Station.h"
+#include "media/MediaPlayerStandIn.h"
 #include "media/engine/MediaControl.h"
 #include "platform/Messages.h"
+#include "search/MyEditBox.h"
 #include "search/SearchMessages.h"
 #include "settings/RavelinDoc.h"
 #include "settings/Settings.h"
 #include "skin/ColourConvert.h"
+#include "skin/MenuXPWindow.h"
 #include "skin/MyOwnButton.h"
 #include "skin/MyPicture.h"
 #include "skin/MySlider.h"
@@ -30,7 +34,9 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSplitter>
+#include <QTest>
 #include <QTimer>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -365,6 +371,144 @@ TEST_F(MainFrameTest, ReplacingNeedsYes)
 }
 
 // Counts the mouse presses that reach the widgets it watches.
+// The window made active, as the keyboard needs it.
+CMainFrame& Activate(CMainFrame& frame)
+{
+    frame.activateWindow();
+    EXPECT_TRUE(ProcessEventsUntil([&] { return frame.isActiveWindow(); }));
+    return frame;
+}
+
+// A key pressed and let go where the keyboard's focus is, shortcuts first.
+void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget* pFocus = QApplication::focusWidget();
+    ASSERT_NE(pFocus, nullptr);
+    QTest::keyClick(pFocus, key, modifiers);
+    QCoreApplication::processEvents();
+}
+
+TEST_F(MainFrameTest, TabWalksTheWindowInReadingOrderAndComesBack)
+{
+    CMainFrame& frame = Activate(Open());
+    CMyDlgBar& bar = frame.GetSearchBar();
+    std::vector<QWidget*> expected{&bar.GetSearchButton(), frame.GetTree()};
+    for (const auto& pStation : frame.GetPresets()) {
+        expected.push_back(pStation->GetStationButton());
+        expected.push_back(pStation->GetPresetButton());
+    }
+    for (int nSlot = 0; nSlot < CMainFrame::kControlCount; ++nSlot)
+        expected.push_back(frame.GetControl(static_cast<CMainFrame::Control>(nSlot)));
+    expected.push_back(&bar.GetEditBox());
+
+    bar.GetEditBox().setFocus();
+    std::vector<QWidget*> visited;
+    for (size_t nStep = 0; nStep < expected.size(); ++nStep) {
+        Key(Qt::Key_Tab);
+        visited.push_back(QApplication::focusWidget());
+    }
+    EXPECT_EQ(visited, expected);
+    Key(Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), frame.GetControl(CMainFrame::MuteControl));
+}
+
+// Space and Return press a focused button as a click does, F4 opens the
+// engine menu, the arrow and page keys move a focused slider, and any other
+// key goes to the tree.
+TEST_F(MainFrameTest, KeysPressTheFocusedControl)
+{
+    Settings().SetVolume(40);
+    CMainFrame& frame = Activate(Open());
+    Select(1);
+    frame.GetPresets()[1]->GetPresetButton()->setFocus();
+    Key(Qt::Key_Space);
+    EXPECT_TRUE(ProcessEventsUntil([&] { return frame.GetPresets()[1]->IsOn(); }));
+    EXPECT_EQ(m_messages, std::vector<std::string>{"The Station Was Pre-Set Successfully"});
+
+    frame.GetControl(CMainFrame::MuteControl)->setFocus();
+    Key(Qt::Key_Return);
+    EXPECT_TRUE(ProcessEventsUntil([&] { return frame.IsMuted(); }));
+
+    frame.GetControl(CMainFrame::VolumeControl)->setFocus();
+    Key(Qt::Key_Up);
+    EXPECT_EQ(Settings().GetVolume(), 45);
+    Key(Qt::Key_PageDown);
+    EXPECT_EQ(Settings().GetVolume(), 25);
+    EXPECT_EQ(frame.GetView()->GetMediaPlayer()->get_volume(), 25);
+
+    // F4 on the engine button opens its menu, which then takes the keys: the
+    // menu runs a loop of its own, so Escape comes from a timer.
+    CMyOwnButton& engines = frame.GetSearchBar().GetSearchButton();
+    const auto openMenu = []() -> QWidget* {
+        for (QWidget* pWidget : QApplication::allWidgets())
+            if (dynamic_cast<CMenuXPWindow*>(pWidget) != nullptr && pWidget->isVisible())
+                return pWidget;
+        return nullptr;
+    };
+    bool bMenuShown = false;
+    QTimer escape;
+    QObject::connect(&escape, &QTimer::timeout, [&] {
+        if (QWidget* pMenu = openMenu()) {
+            bMenuShown = true;
+            QTest::keyClick(pMenu, Qt::Key_Escape);
+        }
+    });
+    escape.start(10);
+    engines.setFocus();
+    Key(Qt::Key_F4);
+    EXPECT_TRUE(ProcessEventsUntil([&] { return bMenuShown && openMenu() == nullptr; }));
+    escape.stop();
+
+    frame.GetControl(CMainFrame::PlayControl)->setFocus();
+    Key(Qt::Key_Down);
+    EXPECT_EQ(frame.GetTree()->GetSelectedItem(), frame.GetTree()->GetCatalogue().GetRecord(2));
+    EXPECT_EQ(QApplication::focusWidget(), frame.GetTree());
+}
+
+// Each shortcut does what its control does, wherever the focus is.
+TEST_F(MainFrameTest, ShortcutsDoWhatTheirControlsDo)
+{
+    Settings().SetVolume(40);
+    CMainFrame& frame = Activate(Open());
+    Select(1);
+    auto& player = static_cast<CMediaPlayerStandIn&>(*frame.GetView()->GetMediaPlayer());
+    CMyEditBox& edit = frame.GetSearchBar().GetEditBox();
+    edit.setFocus();
+    edit.setText("Jazz");
+
+    const auto callsAfter = [&](Qt::Key key) {
+        player.ClearCalls();
+        Key(key, Qt::ControlModifier);
+        return std::string(player.GetCallText().GetText());
+    };
+    EXPECT_THAT(callsAfter(Qt::Key_P), testing::HasSubstr("play"));
+    EXPECT_THAT(callsAfter(Qt::Key_S), testing::HasSubstr("stop"));
+    Key(Qt::Key_Right, Qt::AltModifier);
+    EXPECT_EQ(Current().m_strAddress, CMyString("http://classic/"));
+    Key(Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(Current().m_strAddress, CMyString("http://jazz/"));
+    Key(Qt::Key_Up, Qt::ControlModifier);
+    EXPECT_EQ(Settings().GetVolume(), 45);
+    Key(Qt::Key_Down, Qt::ControlModifier);
+    Key(Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(Settings().GetVolume(), 35);
+    Key(Qt::Key_M, Qt::ControlModifier);
+    EXPECT_TRUE(Settings().GetMute());
+    EXPECT_EQ(edit.text(), "Jazz") << "no shortcut types into the search box";
+
+    Key(Qt::Key_3, Qt::AltModifier);
+    EXPECT_EQ(frame.GetPresets()[2]->GetAddress(), CMyString("http://jazz/"));
+    Select(4);
+    Key(Qt::Key_3, Qt::ControlModifier);
+    EXPECT_EQ(Current().m_strAddress, CMyString("http://jazz/"));
+
+    frame.GetControl(CMainFrame::PlayControl)->setFocus();
+    Key(Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), &edit);
+    EXPECT_EQ(edit.selectedText(), "Jazz");
+    EXPECT_EQ(frame.GetControl(CMainFrame::PlayControl)->accessibleDescription(), "Shortcut: Ctrl+P");
+}
+
 class CPressCounter : public QObject
 {
 public:
