@@ -119,8 +119,10 @@ void CWebHostPage::Hear(const QByteArray& message)
         m_bLoaded = message.endsWith(" 1");
         if (m_bLoaded)
             MarkTime("page loaded");
-    } else if (message == WebHost::kCrashed && m_failed) {
-        m_failed();
+    } else if (message == WebHost::kCrashed) {
+        // A host whose page process died may load the next page and never
+        // draw it; a new host shows it.
+        Fail("the web page's process ended");
     }
 }
 

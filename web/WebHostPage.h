@@ -4,8 +4,9 @@
 // engine, which the engine's in-process module (WebPage.h) cannot do: that is
 // what deleting this page does. Needs X11, where one program's window can
 // hold another's. Until the host shows its page the widget is white. When the
-// host cannot start, does not show its page in time, or dies, the failure
-// handler is called. Widgets are not copyable.
+// host cannot start, does not show its page in time, dies, or its page's
+// process dies, the host is ended and the failure handler is called; the next
+// address starts a new host. Widgets are not copyable.
 #pragma once
 
 #include "web/contract/WebPage.h"
