@@ -193,8 +193,8 @@ void CMyOwnButton::DrawFocusRing(QPainter& painter, const QRect& item)
 {
     painter.save();
     painter.setBrush(Qt::NoBrush);
-    if (m_style.IsPictureStyle()) {
-        // A picture has no caption colour: the ring goes round it in the
+    if (m_style.GetType() == 12) {
+        // A bare picture has no caption colour: the ring goes round it in the
         // skin's accent, which reads on the panel beneath.
         painter.setPen(QPen(ToQColor(GetSkinInfo().m_crStatusText), 1, Qt::SolidLine));
         painter.drawRect(item.adjusted(0, 0, -1, -1));
