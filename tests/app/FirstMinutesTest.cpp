@@ -86,13 +86,6 @@ protected:
                    IsBlue(ScreenPixel(program.OnScreen(PlayerPoint(0.85))));
         });
     }
-    static bool WaitFor(const std::function<bool()>& condition, int nWaitMs = kWaitMs)
-    {
-        const QDeadlineTimer giveUp(nWaitMs);
-        while (!condition() && !giveUp.hasExpired())
-            QThread::msleep(50);
-        return condition();
-    }
 
     CTestHome m_home;
     MediaServer m_server{MediaFolder()};

@@ -67,13 +67,6 @@ protected:
         return Station(strCaption, strUrl, Element("WEB", "TRUE"));
     }
     static QPoint PlayerTopLeft() { return PlayerAreaInWindow().topLeft(); }
-    static bool WaitFor(const std::function<bool()>& condition, int nWaitMs = kWaitMs)
-    {
-        const QDeadlineTimer giveUp(nWaitMs);
-        while (!condition() && !giveUp.hasExpired())
-            QThread::msleep(50);
-        return condition();
-    }
     static size_t WebEngineProcesses(const CProgram& program)
     {
         const auto nProgram = static_cast<pid_t>(program.ProcessId());

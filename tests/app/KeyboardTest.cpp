@@ -39,11 +39,6 @@ protected:
     MediaServer m_server{MediaFolder()};
 };
 
-bool WaitFor(const std::function<bool()>& condition)
-{
-    return ProcessEventsUntil(condition, kWaitMs);
-}
-
 TEST_F(KeyboardTest, SearchPlayPresetVolumeMuteAndFullScreenWithKeysAlone)
 {
     CWindowManager manager(m_home.Root() / "wm-ready");

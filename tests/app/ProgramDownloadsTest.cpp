@@ -30,9 +30,12 @@ constexpr uint64_t kPictureCap = 256 * 1024;
 bool WaitFor(const std::function<bool()>& condition, int nMs = 20000)
 {
     const QDeadlineTimer giveUp(nMs);
-    while (!condition() && !giveUp.hasExpired())
+    while (!condition()) {
+        if (giveUp.hasExpired())
+            return false;
         QThread::msleep(20);
-    return condition();
+    }
+    return true;
 }
 
 // The most memory the process has held (VmHWM), in bytes; 0 when unknown.

@@ -70,13 +70,6 @@ protected:
         return DescendantsWith(nProgram, "kestova-web").size() +
                DescendantsWith(nProgram, "QtWebEngineProcess").size();
     }
-    static bool WaitFor(const std::function<bool()>& condition, int nWaitMs = kWaitMs)
-    {
-        const QDeadlineTimer giveUp(nWaitMs);
-        while (!condition() && !giveUp.hasExpired())
-            QThread::msleep(50);
-        return condition();
-    }
     static bool Loaded(const CProgram& program)
     {
         return program.Log().find("kestova.user: catalogue loaded") != std::string::npos;

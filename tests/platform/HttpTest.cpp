@@ -26,9 +26,12 @@ struct Reply
 bool WaitFor(const std::function<bool()>& condition)
 {
     const auto giveUp = std::chrono::steady_clock::now() + 5s;
-    while (!condition() && std::chrono::steady_clock::now() < giveUp)
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= giveUp)
+            return false;
         std::this_thread::sleep_for(10ms);
-    return condition();
+    }
+    return true;
 }
 
 Reply Get(const std::string& strUrl, bool bReload = false, const HttpLimits& limits = {})

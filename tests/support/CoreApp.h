@@ -18,11 +18,14 @@ inline void EnsureCoreApplication()
 }
 
 // Runs this thread's events until the condition holds or nMs have passed.
+// True as soon as it held once, even if a later look would differ.
 inline bool ProcessEventsUntil(const std::function<bool()>& condition, int nMs = 30000)
 {
     const QDeadlineTimer giveUp(nMs);
-    while (!condition() && !giveUp.hasExpired()) {
+    while (!condition()) {
+        if (giveUp.hasExpired())
+            return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
-    return condition();
+    return true;
 }

@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -102,6 +103,20 @@ inline QImage ScreenImage(const QRect& area)
 inline QRgb ScreenPixel(QPoint at)
 {
     return ScreenImage(QRect(at, QSize(1, 1))).pixel(0, 0);
+}
+
+// Whether the condition holds within nWaitMs, looked at every 50 ms. True as
+// soon as it held once: the screen can change between two looks, and a
+// second look must not turn what was seen into a failure.
+inline bool WaitFor(const std::function<bool()>& condition, int nWaitMs = kWaitMs)
+{
+    const QDeadlineTimer giveUp(nWaitMs);
+    while (!condition()) {
+        if (giveUp.hasExpired())
+            return false;
+        QThread::msleep(50);
+    }
+    return true;
 }
 
 // Whether two colours differ by at most nTolerance in each channel.
