@@ -87,10 +87,10 @@ TEST_F(StartupPageTest, HomePageIsRequestedAndShownOnEveryStart)
     for (int nStart = 1; nStart <= 3; ++nStart) {
         CProgram program(LogFile());
         ASSERT_TRUE(program.Start()) << program.Log();
-        EXPECT_TRUE(WaitFor([&] { return m_server.RequestCount("/home.html") == nStart; }, 10000))
+        EXPECT_TRUE(WaitFor([&] { return m_server.RequestCount("/home.html") == nStart; }))
             << "start " << nStart << "\n"
             << program.Log();
-        EXPECT_TRUE(WaitFor([&] { return HomePageShows(program); }, 10000)) << "start " << nStart;
+        EXPECT_TRUE(WaitFor([&] { return HomePageShows(program); })) << "start " << nStart;
         EXPECT_TRUE(program.Close()) << program.Log();
     }
 }
@@ -120,7 +120,7 @@ TEST_F(StartupPageTest, OnlyThePagesContainerAndItsAncestorsAreNativeWindows)
     WriteServerList({m_server.Url("/")});
     CProgram program(LogFile());
     ASSERT_TRUE(program.Start()) << program.Log();
-    ASSERT_TRUE(WaitFor([&] { return HomePageShows(program); }, 10000)) << program.Log();
+    ASSERT_TRUE(WaitFor([&] { return HomePageShows(program); })) << program.Log();
     const int nNative = OwnNativeWindowsBelow(program.Window());
     EXPECT_GE(nNative, 1);
     EXPECT_LE(nNative, 8) << "native windows below the main window";
@@ -166,7 +166,7 @@ TEST_F(StartupPageTest, WebStationPlayedAndStoppedDuringStartLeavesTheHomePage)
     m_held.Release();
     ASSERT_TRUE(WaitFor([&] { return Loaded(program); })) << program.Log();
     EXPECT_TRUE(WaitFor([&] { return m_server.RequestCount("/home.html") == 1; }, 15000)) << program.Log();
-    EXPECT_TRUE(WaitFor([&] { return HomePageShows(program); }, 10000));
+    EXPECT_TRUE(WaitFor([&] { return HomePageShows(program); }));
     EXPECT_TRUE(program.Close()) << program.Log();
 }
 
