@@ -137,7 +137,9 @@ TEST_F(RegistryTest, TextsSurviveTheFileWhateverTheyHold)
                                             "[not a key]",
                                             "= \"x\"=dword:1",
                                             "Grüße, 日本",
-                                            " spaces "};
+                                            " spaces ",
+                                            "\xef\xbb\xbf"
+                                            "1.0 after a byte order mark"};
     for (size_t i = 0; i < texts.size(); ++i)
         ASSERT_EQ(m_registry.SetString(kKey, ("v" + std::to_string(i)).c_str(), texts[i].c_str()), 0);
     ASSERT_EQ(m_registry.SetString(kKey, "name \"with\" \\ and\nline", "x"), 0);
