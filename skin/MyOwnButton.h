@@ -6,11 +6,11 @@
 // The mouse alone presses it: it ignores keys, and takes no keyboard focus
 // unless its owner gives it a focus policy (and then reads the keys itself);
 // while it has the focus, a ring shows it: dotted in the caption colour on a
-// framed button, solid in the skin's accent round a bare picture (style 12). A press can be
-// reported synchronously to a notify window with "QV WM_BUTTON_TWO_STATE_CLICKED"
-// (wParam = the button); the click (QAbstractButton::clicked, with the
-// button's id) still follows on release. Pictures are decoded from their files
-// at every paint. Widgets are not copyable.
+// framed button, solid in the skin's accent round a bare picture (style 12).
+// A press can be reported synchronously to a notify window with
+// "QV WM_BUTTON_TWO_STATE_CLICKED" (wParam = the button); the click
+// (QAbstractButton::clicked, with the button's id) still follows on release.
+// Pictures are decoded from their files at every paint. Widgets are not copyable.
 #pragma once
 
 #include "skin/ButtonColours.h"

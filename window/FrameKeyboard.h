@@ -8,7 +8,7 @@
 // station tree as it does with every key nobody else took. Clicks still give
 // no skinned button the focus.
 //
-// It also owns the window's shortcuts (kShortcuts in the source), which work
+// It also owns the window's shortcuts (AddShortcuts in the source), which work
 // in full screen too and are blocked while a message box waits for an
 // answer; each control's accessible description names its shortcut. Not
 // copyable.

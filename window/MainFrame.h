@@ -9,7 +9,8 @@
 // The messages and commands the parts post to it go to its switchboard
 // (CFrameCommands), which also keeps the volume and mute settings and puts the
 // window on the desktop's media controls. Right-clicks anywhere in it are
-// swallowed (CFrameMenuBlocker). Widgets are not copyable.
+// swallowed (CFrameMenuBlocker); the keyboard's way through the window and its
+// shortcuts belong to CFrameKeyboard. Widgets are not copyable.
 #pragma once
 
 #include "platform/MessageMap.h"
