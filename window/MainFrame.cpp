@@ -141,6 +141,11 @@ bool CMainFrame::event(QEvent* pEvent)
     return m_messageMap.Dispatch(pEvent) || QWidget::event(pEvent);
 }
 
+void CMainFrame::OpenPlaylist(const CMyString& strFileOrAddress)
+{
+    (void)strFileOrAddress;
+}
+
 void CMainFrame::BringToFront()
 {
     if (isMinimized())

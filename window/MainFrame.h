@@ -58,6 +58,9 @@ public:
 
     // Shows the window in front of the others, restored when it was minimised.
     void BringToFront();
+    // Adds a playlist file or address (a playlist, or a single station) to My
+    // Stations on a worker and selects what it brought once it is in the tree.
+    void OpenPlaylist(const CMyString& strFileOrAddress);
     // Maximises or restores the window; a minimised window is left as it is.
     void ToggleMaximize();
     void CloseSplash();
