@@ -1,0 +1,9 @@
+NumberOfEntries=7
+File3=http://c.example/
+Title3=C
+FILE1=http://a.example/
+title1=A
+Length1=-1
+Title2=No file
+File10=stream.mp3
+Version=2
