@@ -14,6 +14,44 @@
 
 #include <QApplication>
 #include <clocale>
+#include <cstdio>
+#include <filesystem>
+
+namespace {
+
+bool IsCommandWord(const CMyString& strWord)
+{
+    return strWord.EqualsNoCase("install") || strWord.EqualsNoCase("uninstall") ||
+           strWord.EqualsNoCase("reopen");
+}
+
+bool IsUnreservedUriByte(char chByte)
+{
+    return (chByte >= 'a' && chByte <= 'z') || (chByte >= 'A' && chByte <= 'Z') ||
+           (chByte >= '0' && chByte <= '9') || chByte == '-' || chByte == '.' || chByte == '_' ||
+           chByte == '~' || chByte == '/';
+}
+
+// Every byte but the unreserved ones and "/" escaped, so that any file name,
+// whatever its bytes, comes back whole from the other side's decoding.
+CMyString FileUri(const std::string& strAbsolutePath)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    CMyString strUri("file://");
+    for (const char chByte : strAbsolutePath) {
+        if (IsUnreservedUriByte(chByte)) {
+            strUri.AppendChar(chByte);
+            continue;
+        }
+        const auto uByte = static_cast<unsigned char>(chByte);
+        strUri.AppendChar('%');
+        strUri.AppendChar(kHex[uByte >> 4]);
+        strUri.AppendChar(kHex[uByte & 0x0f]);
+    }
+    return strUri;
+}
+
+} // namespace
 
 CRavelinApp::CRavelinApp(int& argc, char** argv) : m_argc(argc), m_argv(argv) {}
 
@@ -29,7 +67,7 @@ CRavelinApp::~CRavelinApp()
 int CRavelinApp::Run()
 {
     if (!InitInstance()) {
-        return m_pApplication ? m_nFailureCode : 0; // no window could be made, or nothing was to be made
+        return m_nExitCode;
     }
     return m_pApplication->exec();
 }
@@ -41,12 +79,19 @@ bool CRavelinApp::InitInstance()
         OpenPage(strWord.EqualsNoCase("install") ? Page::Install : Page::Uninstall);
         return false;
     }
+    // Read before QApplication takes its own options out of the arguments, and
+    // made absolute in this process's current folder.
+    const std::vector<CMyString> uris = GetUrisToOpen();
     if (IsAnotherInstanceRunning() && !strWord.EqualsNoCase("reopen")) {
-        RaiseRunningCopy();
-        return false; // the running copy is only brought to the front
+        m_nExitCode = HandOverToRunningCopy(uris) ? 0 : 1;
+        return false; // the running copy opens them and comes to the front
     }
     Settings().SetVersion(kVersion);
-    return CreateMainWindow();
+    if (!CreateMainWindow()) {
+        return false;
+    }
+    OpenInWindow(uris);
+    return true;
 }
 
 bool CRavelinApp::CreateMainWindow()
@@ -69,7 +114,7 @@ bool CRavelinApp::CreateMainWindow()
     auto pFrame = std::make_unique<CMainFrame>(m_pDocument.get(), CPlayerControls::Engines());
     if (!pFrame->Create()) {
         // A refused window hands over to another program: this run ends normally.
-        m_nFailureCode = pFrame->IsCreationRefused() ? 0 : 1;
+        m_nExitCode = pFrame->IsCreationRefused() ? 0 : 1;
         return false;
     }
     m_pMainWindow = std::move(pFrame);
@@ -80,11 +125,48 @@ bool CRavelinApp::CreateMainWindow()
     return true;
 }
 
+// The frame holds what comes before its catalogue has loaded.
+void CRavelinApp::OpenInWindow(const std::vector<CMyString>& uris)
+{
+    for (const CMyString& strUri : uris) {
+        const CMyString strFileOrAddress = CMprisService::FileOrAddressOf(strUri);
+        if (strFileOrAddress.IsEmpty()) {
+            std::fprintf(stderr, "kestova: %s is neither a playlist file nor a network address\n",
+                         strUri.GetText());
+            continue;
+        }
+        m_pMainWindow->OpenPlaylist(strFileOrAddress);
+    }
+}
+
+// Through the session bus, as the desktop's controls would. A copy started a
+// moment ago takes its name on the bus only once its stations have loaded, so
+// the first hand-over waits for it. True when the running copy took every URI.
+bool CRavelinApp::HandOverToRunningCopy(const std::vector<CMyString>& uris)
+{
+    const QCoreApplication application(m_argc, m_argv);
+    if (!uris.empty() && !CMprisService::WaitForRunningCopy()) {
+        std::fprintf(stderr,
+                     "kestova: the running copy does not answer on the session bus; nothing was opened\n");
+        return false;
+    }
+    bool bAllTaken = true;
+    for (const CMyString& strUri : uris) {
+        CMyString strWhy;
+        if (!CMprisService::OpenInRunningCopy(strUri, strWhy)) {
+            std::fprintf(stderr, "kestova: the running copy did not open %s: %s\n", strUri.GetText(),
+                         strWhy.GetText());
+            bAllTaken = false;
+        }
+    }
+    RaiseRunningCopy();
+    return bAllTaken;
+}
+
 // Through the session bus, when there is one; the copy that runs shows its
 // window in front, as users expect of a program that runs once.
 void CRavelinApp::RaiseRunningCopy()
 {
-    const QCoreApplication application(m_argc, m_argv);
     if (CMprisService::RaiseRunningCopy())
         qCDebug(lcUser, "the copy that runs was brought to the front");
 }
@@ -153,9 +235,44 @@ CMyString CRavelinApp::GetWindowTitle()
 CMyString CRavelinApp::GetCommandWord(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i) {
-        if (argv[i] != nullptr && argv[i][0] != '/' && argv[i][0] != '-') {
+        if (argv[i] != nullptr && argv[i][0] != '/' && argv[i][0] != '-' && GetUriToOpen(argv[i]).IsEmpty()) {
             return CMyString(argv[i]);
         }
     }
     return CMyString();
+}
+
+// A word alone could be a file name or a command word misspelt: only a file
+// that is there counts, and the command words never do.
+CMyString CRavelinApp::GetUriToOpen(const char* pArgument)
+{
+    if (pArgument == nullptr || pArgument[0] == '\0' || pArgument[0] == '-') {
+        return CMyString();
+    }
+    const CMyString strArgument(pArgument);
+    if (IsCommandWord(strArgument)) {
+        return CMyString();
+    }
+    if (strArgument.Find("://") >= 0) {
+        return strArgument;
+    }
+    std::error_code error;
+    const std::filesystem::path path(pArgument);
+    if (!std::filesystem::is_regular_file(path, error)) {
+        return CMyString();
+    }
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return error ? CMyString() : FileUri(absolute.lexically_normal().string());
+}
+
+std::vector<CMyString> CRavelinApp::GetUrisToOpen() const
+{
+    std::vector<CMyString> uris;
+    for (int i = 1; i < m_argc; ++i) {
+        const CMyString strUri = GetUriToOpen(m_argv[i]);
+        if (!strUri.IsEmpty()) {
+            uris.push_back(strUri);
+        }
+    }
+    return uris;
 }

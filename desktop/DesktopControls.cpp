@@ -105,3 +105,12 @@ void CDesktopControls::SetVolume(double dVolume)
 {
     m_host.SetVolume(static_cast<int>(std::lround(dVolume * 100.0)));
 }
+
+// The service has refused every URI that names nothing to open; the check
+// again only keeps a caller of this class from bypassing it.
+void CDesktopControls::OpenUri(const CMyString& strUri)
+{
+    const CMyString strFileOrAddress = CMprisService::FileOrAddressOf(strUri);
+    if (!strFileOrAddress.IsEmpty())
+        m_host.OpenPlaylist(strFileOrAddress);
+}

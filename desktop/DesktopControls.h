@@ -3,7 +3,8 @@
 // on the session bus. It shows what the window plays, the station and the
 // volume, read through CDesktopHost, and turns what the user asks there into
 // the window's own requests, so that a press on the desktop does what the same
-// press on the window does. Without a session bus it does nothing. Not copyable.
+// press on the window does, and a playlist or address they name goes to My
+// Stations. Without a session bus it does nothing. Not copyable.
 #pragma once
 
 #include "desktop/MprisHost.h"
@@ -32,6 +33,9 @@ public:
     void Next() override;
     void Previous() override;
     void SetVolume(double dVolume) override;
+    // Hands the file or address the URI names (CMprisService::FileOrAddressOf)
+    // to the window's My Stations.
+    void OpenUri(const CMyString& strUri) override;
 
 private:
     CMprisState MakeState();

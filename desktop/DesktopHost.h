@@ -38,4 +38,8 @@ public:
     virtual void PlayAdjacentStation(bool bNext) = 0;
     // nVolume is 0 to 100.
     virtual void SetVolume(int nVolume) = 0;
+    // Adds a playlist file (a local path) or a network address to My Stations,
+    // selects what it brought and shows the window in front; the window tells
+    // the user what fails. The controls hand over nothing they have not vetted.
+    virtual void OpenPlaylist(const CMyString& strFileOrAddress) = 0;
 };

@@ -3,6 +3,8 @@
 // implements it; every call arrives on the user-interface thread.
 #pragma once
 
+#include "util/MyString.h"
+
 class CMprisHost
 {
 public:
@@ -20,4 +22,9 @@ public:
     // dVolume is already clamped to 0..1. The controls show the new volume
     // once the program hands it back through CMprisService::Update.
     virtual void SetVolume(double dVolume) = 0;
+    // Opens a playlist file or a station's address named by a URI (OpenUri):
+    // a file:// URI of this machine or an address in one of the network schemes
+    // the service announces (CMprisService::FileOrAddressOf). The service has
+    // answered every other URI with an error, so the host never hears of it.
+    virtual void OpenUri(const CMyString& strUri) = 0;
 };

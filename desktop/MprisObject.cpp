@@ -1,6 +1,8 @@
 #include "desktop/MprisObject.h"
 
 #include "desktop/MprisProperties.h"
+#include "desktop/MprisService.h"
+#include "platform/QtText.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -18,7 +20,6 @@ constexpr char kErrorUnknownInterface[] = "org.freedesktop.DBus.Error.UnknownInt
 constexpr char kErrorUnknownProperty[] = "org.freedesktop.DBus.Error.UnknownProperty";
 constexpr char kErrorInvalidArgs[] = "org.freedesktop.DBus.Error.InvalidArgs";
 constexpr char kErrorReadOnly[] = "org.freedesktop.DBus.Error.PropertyReadOnly";
-constexpr char kErrorNotSupported[] = "org.freedesktop.DBus.Error.NotSupported";
 
 constexpr char kInterfacesXml[] = R"(  <interface name="org.freedesktop.DBus.Introspectable">
     <method name="Introspect"><arg name="xml_data" type="s" direction="out"/></method>
@@ -88,7 +89,8 @@ constexpr char kInterfacesXml[] = R"(  <interface name="org.freedesktop.DBus.Int
 )";
 
 // The methods of the two MPRIS interfaces. Those without a host call are accepted
-// and do nothing: a stream has no pause and no position to move to.
+// and do nothing: a stream has no pause and no position to move to. OpenUri,
+// whose argument is vetted first, has an answer of its own (AnswerOpenUri).
 struct CControl
 {
     const char* pInterface;
@@ -146,6 +148,20 @@ QDBusMessage UnknownInterface(const QDBusMessage& message, const QString& strInt
 QDBusMessage UnknownProperty(const QDBusMessage& message, const QString& strName)
 {
     return Error(message, kErrorUnknownProperty, QStringLiteral("No property %1").arg(strName));
+}
+
+// Only what the program can open reaches the host: the caller hears of
+// anything else at once, and the window never does.
+QDBusMessage AnswerOpenUri(const QDBusMessage& message, CMprisHost& host, std::function<void()>& request)
+{
+    const CMyString strUri = FromQString(message.arguments().at(0).toString());
+    if (CMprisService::FileOrAddressOf(strUri).IsEmpty()) {
+        return Error(
+            message, kErrorInvalidArgs,
+            QStringLiteral("Kestova opens playlist files of this machine and network addresses only"));
+    }
+    request = [&host, strUri] { host.OpenUri(strUri); };
+    return message.createReply();
 }
 
 } // namespace
@@ -255,7 +271,7 @@ QDBusMessage CMprisObject::AnswerControl(const QDBusMessage& message, Request& r
     if (message.signature() != QLatin1String(pControl->pSignature))
         return WrongArguments(message);
     if (message.member() == QLatin1String("OpenUri"))
-        return Error(message, kErrorNotSupported, QStringLiteral("Kestova plays its own stations only"));
+        return AnswerOpenUri(message, m_host, request);
     if (pControl->pCall != nullptr)
         request = [&host = m_host, pCall = pControl->pCall] { (host.*pCall)(); };
     return message.createReply();

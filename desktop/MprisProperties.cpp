@@ -42,6 +42,27 @@ QVariantMap Metadata(const CMprisState& state)
     return metadata;
 }
 
+// Playlist files of this machine, and the network schemes the player's stream
+// gate lets through (media/engine/StreamAddress.cpp): a station's address or a
+// playlist on a server.
+QStringList UriSchemes()
+{
+    return {QStringLiteral("file"),  QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("mms"),
+            QStringLiteral("mmsh"),  QStringLiteral("rtsp"), QStringLiteral("rtsps"), QStringLiteral("rtmp"),
+            QStringLiteral("rtmps"), QStringLiteral("rtp"),  QStringLiteral("udp"),   QStringLiteral("srt")};
+}
+
+// The playlist formats My Stations imports: M3U (and HLS's M3U8), PLS and XSPF.
+QStringList MimeTypes()
+{
+    return {QStringLiteral("audio/x-mpegurl"),
+            QStringLiteral("audio/mpegurl"),
+            QStringLiteral("application/vnd.apple.mpegurl"),
+            QStringLiteral("application/x-mpegurl"),
+            QStringLiteral("audio/x-scpls"),
+            QStringLiteral("application/xspf+xml")};
+}
+
 } // namespace
 
 QVariantMap MprisRootProperties()
@@ -54,8 +75,8 @@ QVariantMap MprisRootProperties()
         {QStringLiteral("HasTrackList"), false},
         {QStringLiteral("CanSetFullscreen"), false},
         {QStringLiteral("Fullscreen"), false},
-        {QStringLiteral("SupportedUriSchemes"), QStringList()},
-        {QStringLiteral("SupportedMimeTypes"), QStringList()},
+        {QStringLiteral("SupportedUriSchemes"), UriSchemes()},
+        {QStringLiteral("SupportedMimeTypes"), MimeTypes()},
     };
 }
 

@@ -135,3 +135,10 @@ void CFrameDesktopHost::SetVolume(int nVolume)
 {
     m_commands.SetVolume(nVolume);
 }
+
+// The window comes to the front, so that the user sees what came of the list.
+void CFrameDesktopHost::OpenPlaylist(const CMyString& strFileOrAddress)
+{
+    m_frame.OpenPlaylist(strFileOrAddress);
+    BringToFront();
+}

@@ -46,6 +46,7 @@ public:
     void Stop() override;
     void PlayAdjacentStation(bool bNext) override;
     void SetVolume(int nVolume) override;
+    void OpenPlaylist(const CMyString& strFileOrAddress) override;
 
 private:
     // The view's station; null without a view.

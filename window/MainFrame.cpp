@@ -89,6 +89,7 @@ bool CMainFrame::Create()
     // No context menu anywhere in the window: right-clicks are caught before any child sees them.
     m_contextMenus.Install();
     m_keyboard.Install();
+    m_drop.Install(*this, [this](const CMyString& strFileOrAddress) { OpenPlaylist(strFileOrAddress); });
     return true;
 }
 

@@ -17,6 +17,7 @@
 #include "search/MyDlgBar.h"
 #include "window/FrameCommands.h"
 #include "window/FrameControls.h"
+#include "window/FrameDrop.h"
 #include "window/FrameIds.h"
 #include "window/FrameKeyboard.h"
 #include "window/FrameMenuBlocker.h"
@@ -114,6 +115,7 @@ private:
     CMessageMap m_messageMap;
     CFrameMenuBlocker m_contextMenus;
     CFrameKeyboard m_keyboard;
+    CFrameDrop m_drop;
     // Declared last so that it goes first: the desktop's controls leave the
     // bus while the panes they read are still there.
     CFrameCommands m_commands;

@@ -305,6 +305,7 @@ TEST(CommandWord, FirstPlainArgument)
         {{"kestova", "/install"}, ""},
         {{"kestova", "-x", "reopen"}, "reopen"},
         {{"kestova", "--flag", "/y", "Uninstall", "x"}, "Uninstall"},
+        {{"kestova", "http://example.org/a.pls", "reopen"}, "reopen"},
     };
     for (const Case& c : cases) {
         std::vector<char*> argv;
@@ -315,6 +316,44 @@ TEST(CommandWord, FirstPlainArgument)
                      c.pWord);
     }
     EXPECT_STREQ(CRavelinApp::GetWindowTitle().GetText(), "Kestova - 2.0.2.1");
+}
+
+// Which arguments name something to open, and the URI a second start hands
+// over for each: a file's path is made absolute here, where it was typed.
+TEST(UriToOpen, ExistingFilesAndAddressesButNeverCommandWordsOrOptions)
+{
+    const CTestHome home;
+    const std::string strRoot = fs::canonical(home.Root()).string();
+    for (const char* pName : {"list.m3u", "My List \xC3\xA9.pls", "install", "-x.m3u"})
+        CTestHome::WriteFile(home.Root() / pName, "#EXTM3U\n");
+    fs::create_directories(home.Root() / "folder");
+    const fs::path before = fs::current_path();
+    fs::current_path(home.Root());
+    struct Case
+    {
+        std::string strArgument;
+        std::string strUri; // empty: nothing to open
+    };
+    const Case cases[] = {
+        {"list.m3u", "file://" + strRoot + "/list.m3u"},
+        {"My List \xC3\xA9.pls", "file://" + strRoot + "/My%20List%20%C3%A9.pls"},
+        {strRoot + "/folder/../list.m3u", "file://" + strRoot + "/list.m3u"},
+        {"http://example.org/a.pls", "http://example.org/a.pls"},
+        {"file:///tmp/b.m3u", "file:///tmp/b.m3u"},
+        {"javascript://x", "javascript://x"}, // refused by whoever opens it, with a message
+        {"install", ""},
+        {"Reopen", ""},
+        {"-x.m3u", ""},
+        {"--list=list.m3u", ""},
+        {"missing.m3u", ""},
+        {"folder", ""},
+        {"/install", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CRavelinApp::GetUriToOpen(c.strArgument.c_str()).GetText(), c.strUri) << c.strArgument;
+    }
+    fs::current_path(before);
 }
 
 } // namespace

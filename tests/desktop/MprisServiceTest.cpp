@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QThread>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <gtest/gtest.h>
 #include <string>
@@ -40,9 +41,15 @@ public:
         Record("SetVolume");
         m_volumes.push_back(dVolume);
     }
+    void OpenUri(const CMyString& strUri) override
+    {
+        Record("OpenUri");
+        m_uris.emplace_back(strUri.GetText());
+    }
 
     std::vector<std::string> m_calls;
     std::vector<double> m_volumes;
+    std::vector<std::string> m_uris;
     bool m_bAllOnUserInterfaceThread = true;
 
 private:
@@ -133,14 +140,29 @@ CMprisState PlayingStation()
     return state;
 }
 
-// RaiseRunningCopy waits for the answer; here the answer comes from this very
-// thread's event loop, so the call goes out from a worker, as from a second copy.
+// A second copy's calls wait for the answer; here the answer comes from this
+// very thread's event loop, so the call goes out from a worker, as from a
+// second copy. nDelayMs: how long this thread serves before the call is made.
+template <typename Call>
+bool FromWorker(Call call, int nDelayMs = 0, const std::function<void()>& whileWaiting = {})
+{
+    std::future<bool> answered = std::async(std::launch::async, call);
+    ProcessEventsUntil([] { return false; }, nDelayMs);
+    if (whileWaiting)
+        whileWaiting();
+    ProcessEventsUntil(
+        [&] { return answered.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 20000);
+    return answered.get();
+}
+
 bool RaiseFromWorker()
 {
-    std::future<bool> answered = std::async(std::launch::async, &CMprisService::RaiseRunningCopy);
-    ProcessEventsUntil(
-        [&] { return answered.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 10000);
-    return answered.get();
+    return FromWorker(&CMprisService::RaiseRunningCopy);
+}
+
+bool OpenFromWorker(const CMyString& strUri, CMyString& strWhy)
+{
+    return FromWorker([&] { return CMprisService::OpenInRunningCopy(strUri, strWhy); });
 }
 
 class MprisServiceTest : public ::testing::Test
@@ -176,7 +198,11 @@ TEST_F(MprisServiceTest, PropertiesCarryTheirInterfaceTypes)
         {kRoot, "CanQuit", "true"},
         {kRoot, "HasTrackList", "false"},
         {kRoot, "CanSetFullscreen", "false"},
-        {kRoot, "SupportedUriSchemes", "@as []"},
+        {kRoot, "SupportedUriSchemes",
+         "['file', 'http', 'https', 'mms', 'mmsh', 'rtsp', 'rtsps', 'rtmp', 'rtmps', 'rtp', 'udp', 'srt']"},
+        {kRoot, "SupportedMimeTypes",
+         "['audio/x-mpegurl', 'audio/mpegurl', 'application/vnd.apple.mpegurl', 'application/x-mpegurl', "
+         "'audio/x-scpls', 'application/xspf+xml']"},
         {kPlayer, "PlaybackStatus", "'Playing'"},
         {kPlayer, "Metadata", kStationMetadata},
         {kPlayer, "Volume", "0.25"},
@@ -204,9 +230,9 @@ TEST_F(MprisServiceTest, PropertiesCarryTheirInterfaceTypes)
         RunClient(QStringLiteral("gdbus"),
                   {QStringLiteral("introspect"), QStringLiteral("--session"), QStringLiteral("--dest"),
                    kBusName, QStringLiteral("--object-path"), kObjectPath});
-    for (const char* pLine :
-         {"readwrite d Volume = 0.25;", "readonly x Position = 0;", "readonly as SupportedMimeTypes = [];",
-          "readonly s Identity = 'Kestova';", "PlayPause();", "Seek(in  x Offset);"}) {
+    for (const char* pLine : {"readwrite d Volume = 0.25;", "readonly x Position = 0;",
+                              "readonly as SupportedMimeTypes = ['audio/x-mpegurl',",
+                              "readonly s Identity = 'Kestova';", "PlayPause();", "Seek(in  x Offset);"}) {
         EXPECT_TRUE(introspection.strOut.contains(QString::fromLatin1(pLine))) << pLine;
     }
 }
@@ -329,8 +355,8 @@ TEST_F(MprisServiceTest, BadCallsGetTheirErrors)
         {{strSet, kPlayer, QStringLiteral("Volume"), QStringLiteral("<1>")},
          "org.freedesktop.DBus.Error.InvalidArgs"},
         {{kPlayer + QStringLiteral(".Rewind")}, "org.freedesktop.DBus.Error.UnknownMethod"},
-        {{kPlayer + QStringLiteral(".OpenUri"), QStringLiteral("http://example.org/stream")},
-         "org.freedesktop.DBus.Error.NotSupported"},
+        {{kPlayer + QStringLiteral(".OpenUri"), QStringLiteral("'javascript:alert(1)'")},
+         "org.freedesktop.DBus.Error.InvalidArgs"},
     };
     for (const CCase& test : cases) {
         const CClientRun run = Gdbus(test.call);
@@ -462,6 +488,112 @@ TEST_F(MprisServiceTest, PropertiesChangedAnnouncesExactlyWhatChanged)
     EXPECT_EQ(announced, expected);
 }
 
+// The good ones reach the host as they came, the others get an error and
+// never reach it.
+TEST_F(MprisServiceTest, OpenUriHandsTheHostOnlyWhatItCanOpen)
+{
+    Start(PlayingStation());
+    const std::string strLong = "http://example.org/" + std::string(CMprisService::kMaxUriBytes, 'a');
+    struct CCase
+    {
+        std::string strUri;
+        bool bTaken;
+    };
+    const CCase cases[] = {
+        {"file:///home/user/My%20Lists/r%C3%A4dio.m3u", true},
+        {"http://example.org/list.pls", true},
+        {"", false},
+        {"javascript:alert(1)", false},
+        {"file://otherhost/x.m3u", false},
+        {"http://example.org/a\x01"
+         "b.pls",
+         false},
+        {"file:///tmp/a%0Ab.m3u", false},
+        {strLong, false},
+    };
+    std::vector<std::string> expected;
+    for (const CCase& test : cases) {
+        CMyString strWhy;
+        EXPECT_EQ(OpenFromWorker(test.strUri.c_str(), strWhy), test.bTaken) << test.strUri.substr(0, 60);
+        EXPECT_EQ(strWhy.IsEmpty(), test.bTaken) << strWhy.GetText();
+        if (test.bTaken)
+            expected.push_back(test.strUri);
+    }
+    // A desktop's own client.
+    EXPECT_EQ(Playerctl({QStringLiteral("open"), QStringLiteral("https://example.org/tv.m3u8")}).nExitCode,
+              0);
+    expected.emplace_back("https://example.org/tv.m3u8");
+    ProcessEventsUntil([&] { return m_host.m_uris.size() >= expected.size(); }, 5000);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_host.m_uris, expected);
+    EXPECT_TRUE(m_host.m_bAllOnUserInterfaceThread);
+}
+
+// What each URI names: the rules OpenUri, the command line and drops share.
+TEST(MprisUriTest, FileOrAddressOfDecodesLocalFilesAndKeepsNetworkAddresses)
+{
+    struct CCase
+    {
+        const char* pUri;
+        const char* pNamed; // empty: refused
+    };
+    const CCase cases[] = {
+        {"file:///home/user/My%20Lists/r%C3%A4dio.m3u", "/home/user/My Lists/r\xC3\xA4"
+                                                        "dio.m3u"},
+        {"file://localhost/tmp/a.pls", "/tmp/a.pls"},
+        {"FILE://LocalHost/tmp/a%23b.xspf?x#y", "/tmp/a#b.xspf"},
+        {"http://example.org/list.pls", "http://example.org/list.pls"},
+        {"HTTPS://example.org/a b.m3u8", "HTTPS://example.org/a b.m3u8"},
+        {"rtsp://camera.example/live", "rtsp://camera.example/live"},
+        {"udp://@239.0.0.1:1234", "udp://@239.0.0.1:1234"},
+        {"", ""},
+        {"file://otherhost/x.m3u", ""},
+        {"file:/tmp/a.m3u", ""},
+        {"file://", ""},
+        {"file:///tmp/a%00b.m3u", ""},
+        {"file:///tmp/a%zzb.m3u", ""},
+        {"file:///tmp/a%2", ""},
+        {"javascript:alert(1)", ""},
+        {"javascript://x%0Aalert(1)", ""},
+        {"ftp://example.org/a.m3u", ""},
+        {"data://text/plain,x", ""},
+        {"http://", ""},
+        {"http:///etc/passwd", ""},
+        {"http:/example.org", ""},
+        {"http://exa\tmple.org/", ""},
+        {"/tmp/a.m3u", ""},
+        {"-http://example.org/", ""},
+    };
+    for (const CCase& test : cases) {
+        EXPECT_STREQ(CMprisService::FileOrAddressOf(test.pUri).GetText(), test.pNamed) << test.pUri;
+    }
+    std::string strLongest = "http://example.org/";
+    strLongest.resize(CMprisService::kMaxUriBytes, 'a');
+    EXPECT_FALSE(CMprisService::FileOrAddressOf(strLongest.c_str()).IsEmpty());
+    strLongest += 'a';
+    EXPECT_TRUE(CMprisService::FileOrAddressOf(strLongest.c_str()).IsEmpty());
+}
+
+// A second start right after the first finds the name not yet taken: it
+// waits for the copy to take it rather than give up at once.
+TEST_F(MprisServiceTest, OpenInRunningCopyWaitsForACopyStillStarting)
+{
+    EXPECT_FALSE(FromWorker([] { return CMprisService::WaitForRunningCopy(300); }));
+    CMyString strWhy;
+    EXPECT_FALSE(OpenFromWorker("http://example.org/list.pls", strWhy));
+    EXPECT_FALSE(strWhy.IsEmpty());
+
+    const bool bOpened = FromWorker(
+        [&] {
+            return CMprisService::WaitForRunningCopy(10000) &&
+                   CMprisService::OpenInRunningCopy("http://example.org/list.pls", strWhy);
+        },
+        500, [&] { ASSERT_TRUE(m_service.Register()); });
+    EXPECT_TRUE(bOpened) << strWhy.GetText();
+    ProcessEventsUntil([&] { return !m_host.m_uris.empty(); }, 5000);
+    EXPECT_EQ(m_host.m_uris, std::vector<std::string>{"http://example.org/list.pls"});
+}
+
 TEST_F(MprisServiceTest, RaiseRunningCopyReachesTheCopyThatOwnsTheName)
 {
     EXPECT_FALSE(RaiseFromWorker());
@@ -495,6 +627,10 @@ TEST(MprisServiceWithoutBusTest, RegisterFailsAndTheServiceStaysUsable)
     EXPECT_FALSE(service.IsRegistered());
     service.Update(PlayingStation());
     EXPECT_FALSE(CMprisService::RaiseRunningCopy());
+    EXPECT_FALSE(CMprisService::WaitForRunningCopy());
+    CMyString strWhy;
+    EXPECT_FALSE(CMprisService::OpenInRunningCopy("http://example.org/list.pls", strWhy));
+    EXPECT_FALSE(strWhy.IsEmpty());
 }
 
 } // namespace

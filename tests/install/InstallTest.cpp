@@ -129,9 +129,9 @@ TEST_F(InstallTest, TheTreeHoldsTheProgramTheToolsTheModuleTheDataAndTheDesktopF
     EXPECT_EQ(PngSize(prefix / "share/icons/hicolor/256x256/apps/kestova.png"), std::make_pair(256, 256));
 }
 
-// The desktop entry starts the program by its name and ties the window (whose
-// class the program sets to "kestova") to the entry and its icon; the
-// AppStream record launches the same entry.
+// The desktop entry starts the program by its name, with the files it opens,
+// and ties the window (whose class the program sets to "kestova") to the entry
+// and its icon; the AppStream record launches the same entry.
 TEST_F(InstallTest, TheDesktopEntryAndTheAppStreamRecordPassTheirCheckers)
 {
     const fs::path prefix = m_home.Root() / "prefix";
@@ -151,8 +151,10 @@ TEST_F(InstallTest, TheDesktopEntryAndTheAppStreamRecordPassTheirCheckers)
 
     const std::string strEntry = CTestHome::ReadFile(desktop);
     for (const char* pLine :
-         {"\nExec=kestova\n", "\nIcon=kestova\n", "\nStartupWMClass=kestova\n", "\nTerminal=false\n",
-          "\nCategories=AudioVideo;Audio;Video;Player;TV;Network;\n"})
+         {"\nExec=kestova %U\n", "\nIcon=kestova\n", "\nStartupWMClass=kestova\n", "\nTerminal=false\n",
+          "\nCategories=AudioVideo;Audio;Video;Player;TV;Network;\n",
+          "\nMimeType=audio/x-mpegurl;audio/mpegurl;application/vnd.apple.mpegurl;application/x-mpegurl;"
+          "audio/x-scpls;application/xspf+xml;\n"})
         EXPECT_NE(strEntry.find(pLine), std::string::npos) << pLine;
     const std::string strRecord = CTestHome::ReadFile(metainfo);
     EXPECT_NE(strRecord.find("<id>kestova</id>"), std::string::npos);
