@@ -3,7 +3,7 @@
 // presets read them. A record names the folder record it sits in, and a
 // station's caption path is built from that chain when asked for, so that a
 // long caption high up is never copied into every station below it. Copying
-// copies five strings (a copy shares its parent with the original).
+// copies six strings (a copy shares its parent with the original).
 #pragma once
 
 #include "util/MyString.h"
@@ -33,8 +33,12 @@ struct CCatalogItem
     CMyString m_strAddress;
     // The caption in lower case: the key of the station search.
     CMyString m_strSearchName;
-    // The tree's handle of the item that shows this record.
+    // The tree's handle of the item that shows this record; 0 while it has
+    // none (a station of My Stations gets its item when its folder is opened).
     uintptr_t m_hTreeItem = 0;
+    // My Stations' stations: the address of the station's picture, from which
+    // m_strIconFile is made when the station is first shown; empty otherwise.
+    CMyString m_strIconAddress;
 
     bool IsFolder() const { return m_strAddress == kFolderAddress; }
     // Stations: the captions from the category's top menu down to the station,

@@ -49,7 +49,9 @@ CCatalogue::CCatalogue(CStationTreeModel& tree) : m_tree(tree) {}
 
 CCatalogue::~CCatalogue()
 {
-    for (uint32_t i = m_records.GetCount(); i > 0; --i) {
+    const uint32_t nOwned =
+        m_myStations.IsAttached() ? m_myStations.GetRoot()->m_nRecordIndex : m_records.GetCount();
+    for (uint32_t i = nOwned; i > 0; --i) {
         delete static_cast<CCatalogItem*>(m_records.GetAt(i - 1));
     }
 }
@@ -122,6 +124,15 @@ void CCatalogue::AddCategory(const CXmlNode* pCategory)
         AddCategoryFile(pFile->GetText(), m_pSource->GetCategory(pFile->GetText()), hItem);
         m_expanded.push_back(hItem);
     }
+}
+
+void CCatalogue::AttachMyStations(std::unique_ptr<CStationFolder> pRoot, const CMyString& strFile)
+{
+    m_myStations.SetFile(strFile);
+    m_myStations.SetIconRequest([this](CCatalogItem& station, Handle hItem) {
+        RequestItemIcon(station.m_strIconAddress, station.m_strIconFile, hItem);
+    });
+    m_myStations.Attach(std::move(pRoot));
 }
 
 void CCatalogue::LoadCategoryFile(const CMyString& strName, Handle hCategory)

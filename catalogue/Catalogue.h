@@ -14,6 +14,7 @@
 
 #include "catalogue/CatalogItem.h"
 #include "catalogue/ImageList.h"
+#include "catalogue/MyStations.h"
 #include "catalogue/StationTreeModel.h"
 #include "catalogue/VersionRecorder.h"
 #include "util/ArrayString.h"
@@ -57,6 +58,11 @@ public:
     // The same from files read before (on any thread); the source is only
     // read during the call.
     bool Build(const CCatalogueSource& source);
+    // Puts My Stations (an empty folder for null) after the categories; its
+    // changes are saved to strFile (empty: not saved).
+    void AttachMyStations(std::unique_ptr<CStationFolder> pRoot, const CMyString& strFile);
+    CMyStations& GetMyStations() { return m_myStations; }
+    const CMyStations& GetMyStations() const { return m_myStations; }
     // Loads one category file (a name inside the "res" folder) under its item.
     void LoadCategoryFile(const CMyString& strName, Handle hCategory);
     // Adds the stations and menus of one MENU element under hParent (a
@@ -116,6 +122,8 @@ private:
     // The files being built from, during Build only.
     const CCatalogueSource* m_pSource = nullptr;
     CArrayPtr m_records{kRecordGrowBy};
+    // Owns the records from its first one on.
+    CMyStations m_myStations{m_tree, m_records};
     const CMyString m_strFolder{CCatalogItem::kFolderAddress};
     CMyString m_strServerBase;
     int32_t m_nStationIcon = -1;

@@ -1,5 +1,6 @@
 #include "catalogue/CatalogueSource.h"
 
+#include "catalogue/MyStationsFile.h"
 #include "settings/Settings.h"
 #include "settings/WorkingFolder.h"
 #include "util/FileHandler.h"
@@ -12,6 +13,7 @@ CCatalogueSource::Folders CCatalogueSource::ListFolders()
     if (!folders.strShipped.IsEmpty()) {
         folders.strShipped.AppendPath("res\\");
     }
+    folders.strMyStationsFile = CMyStationsFile::DefaultPath();
     return folders;
 }
 
@@ -33,6 +35,10 @@ std::unique_ptr<CCatalogueSource> CCatalogueSource::Read(const CMyString& strInd
     }
     if (pSource->m_bIndexRead) {
         pSource->ReadCategories(folders);
+    }
+    if (!folders.strMyStationsFile.IsEmpty()) {
+        pSource->m_pMyStations =
+            CMyStationsFile::Read(folders.strMyStationsFile, pSource->m_strMyStationsProblem);
     }
     return pSource;
 }

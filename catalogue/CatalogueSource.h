@@ -9,6 +9,7 @@
 // thread (CCatalogue::Build). Owns its documents; not copyable.
 #pragma once
 
+#include "catalogue/StationFolder.h"
 #include "util/MyString.h"
 #include "util/MyXmlDom.h"
 
@@ -25,9 +26,12 @@ public:
     {
         CMyString strWorking;
         CMyString strShipped;
+        // My Stations' file; empty: not read.
+        CMyString strMyStationsFile;
     };
 
-    // The working "res" folder and the shipped one (Settings::GetInstallPath);
+    // The working "res" folder and the shipped one (Settings::GetInstallPath)
+    // and My Stations' file;
     // asks the settings store, so it belongs on the user-interface thread.
     static Folders ListFolders();
     // Reads the index file and every category file it names from the folders.
@@ -51,6 +55,10 @@ public:
     const CXmlNode* GetCategory(const CMyString& strName) const;
     // The working index's path when it could not be used, else empty.
     const CMyString& GetDamagedIndex() const { return m_strDamagedIndex; }
+    // My Stations as read from its file (once: the catalogue takes it), and
+    // what could not be read of it (CMyStationsFile::Read).
+    std::unique_ptr<CStationFolder> TakeMyStations() { return std::move(m_pMyStations); }
+    const CMyString& GetMyStationsProblem() const { return m_strMyStationsProblem; }
 
 private:
     // Reads the index of the folder into m_index: true when it has a MOVIES element.
@@ -61,4 +69,6 @@ private:
     bool m_bIndexRead = false;
     CMyString m_strDamagedIndex;
     std::map<std::string, std::unique_ptr<CMyXmlDom>> m_categories;
+    std::unique_ptr<CStationFolder> m_pMyStations;
+    CMyString m_strMyStationsProblem;
 };

@@ -1,6 +1,7 @@
 #include "catalogue/FolderTreeView.h"
 
 #include "catalogue/CatalogueSource.h"
+#include "catalogue/MyStationsFile.h"
 #include "catalogue/StationSearch.h"
 #include "catalogue/TreeLayout.h"
 #include "net/MyDownload.h"
@@ -13,6 +14,7 @@
 #include "skin/SkinMessages.h"
 #include "util/FileHandler.h"
 
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -127,6 +129,7 @@ void CFolderTreeView::OnInitialUpdate()
     ChooseServer();
     const std::unique_ptr<CCatalogueSource> pSource = CCatalogueSource::Read(CCatalogue::kIndexFile);
     m_catalogue.Build(*pSource);
+    AttachMyStations(*pSource);
     ShowLoadedCatalogue(*pSource);
 }
 
@@ -150,13 +153,22 @@ void CFolderTreeView::FinishInitialUpdate(intptr_t lParam)
         m_catalogue.SetServerBase(pRead->strServerBase);
     }
     m_catalogue.Build(*pRead->pSource);
+    AttachMyStations(*pRead->pSource);
     ShowLoadedCatalogue(*pRead->pSource);
+}
+
+void CFolderTreeView::AttachMyStations(CCatalogueSource& source)
+{
+    m_catalogue.AttachMyStations(source.TakeMyStations(), CMyStationsFile::DefaultPath());
 }
 
 void CFolderTreeView::ShowLoadedCatalogue(const CCatalogueSource& source)
 {
     for (const Handle hCategory : m_catalogue.GetExpandedItems()) {
         expand(m_model.IndexOf(hCategory));
+    }
+    if (const CStationFolder* pMine = m_catalogue.GetMyStations().GetRoot()) {
+        expand(m_model.IndexOf(pMine->GetRecord().m_hTreeItem));
     }
     verticalScrollBar()->setValue(0);
     PostToFrame(kCatalogueLoadedCode);
@@ -166,6 +178,10 @@ void CFolderTreeView::ShowLoadedCatalogue(const CCatalogueSource& source)
         FindNext(&strQuery);
     }
     TellOfDamagedList(source);
+    if (!source.GetMyStationsProblem().IsEmpty()) {
+        CMyMessageBox box(source.GetMyStationsProblem(), kMessageBoxTypeOk, this);
+        box.DoModal();
+    }
 }
 
 void CFolderTreeView::TellOfDamagedList(const CCatalogueSource& source)
@@ -216,13 +232,21 @@ void CFolderTreeView::SelectItem(Handle hItem)
     scrollTo(index);
 }
 
+void CFolderTreeView::SelectRecord(CCatalogItem* pRecord)
+{
+    if (pRecord != nullptr) {
+        m_catalogue.GetMyStations().EnsureTreeItem(*pRecord);
+        SelectItem(pRecord->m_hTreeItem);
+    }
+}
+
 bool CFolderTreeView::SelectNextStation()
 {
     const intptr_t nFound = CStationSearch::FindNextStation(m_catalogue.GetRecords(), SelectedRecordIndex(0));
     if (nFound < 0) {
         return false;
     }
-    SelectItem(m_catalogue.GetRecord(nFound)->m_hTreeItem);
+    SelectRecord(m_catalogue.GetRecord(nFound));
     return true;
 }
 
@@ -234,7 +258,7 @@ bool CFolderTreeView::SelectPreviousStation()
     if (nFound < 0) {
         return false;
     }
-    SelectItem(m_catalogue.GetRecord(nFound)->m_hTreeItem);
+    SelectRecord(m_catalogue.GetRecord(nFound));
     return true;
 }
 
@@ -253,7 +277,7 @@ void CFolderTreeView::FindNext(CMyString* pQuery)
     const intptr_t nFound = CStationSearch::FindMatch(m_catalogue.GetRecords(), SelectedRecordIndex(0),
                                                       pQuery != nullptr ? pQuery->GetBuffer() : nullptr);
     if (nFound >= 0) {
-        SelectItem(m_catalogue.GetRecord(nFound)->m_hTreeItem);
+        SelectRecord(m_catalogue.GetRecord(nFound));
         return;
     }
     CMyMessageBox box(kNoResultsText, kMessageBoxTypeOk, this);
@@ -295,6 +319,12 @@ void CFolderTreeView::OnKeyDown(QKeyEvent& event)
     if (nKey == Qt::Key_Left) {
         CollapseSelection();
     }
+    if (nKey == Qt::Key_Menu || (nKey == Qt::Key_F10 && event.modifiers() == Qt::ShiftModifier)) {
+        const QModelIndex index = currentIndex();
+        const QRect row = index.isValid() ? visualRect(index) : QRect();
+        ShowMenu(viewport()->mapToGlobal(row.isValid() ? row.center() : QPoint(0, 0)));
+        return;
+    }
     QTreeView::keyPressEvent(&event);
 }
 
@@ -335,6 +365,25 @@ void CFolderTreeView::mouseDoubleClickEvent(QMouseEvent* pEvent)
 {
     if (pEvent->button() == Qt::LeftButton) {
         PlaySelection();
+    }
+}
+
+void CFolderTreeView::contextMenuEvent(QContextMenuEvent* pEvent)
+{
+    if (pEvent->reason() == QContextMenuEvent::Mouse) {
+        const Handle hItem = HitTestRow(viewport()->mapFromGlobal(pEvent->globalPos()));
+        if (hItem != CStationTreeModel::kRoot) {
+            SelectItem(hItem);
+        }
+    }
+    ShowMenu(pEvent->globalPos());
+    pEvent->accept();
+}
+
+void CFolderTreeView::ShowMenu(const QPoint& globalPosition)
+{
+    if (m_menuHandler) {
+        m_menuHandler(globalPosition);
     }
 }
 

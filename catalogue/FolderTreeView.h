@@ -17,7 +17,9 @@
 // station search asked for before the catalogue is there is held and runs the
 // moment it has been built. When the working station list could not be read
 // (the shipped one then stands in) the user is told once, in the message box.
-// Closing never waits for the worker. Widgets are not copyable.
+// Closing never waits for the worker. After the home server's categories
+// comes My Stations, the user's own folder (CMyStations), which the worker
+// reads from its file too. Widgets are not copyable.
 #pragma once
 
 #include "catalogue/Catalogue.h"
@@ -33,6 +35,7 @@
 
 #include <QPointer>
 #include <QTreeView>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -99,6 +102,13 @@ public:
     Handle HitTestRow(const QPoint& point) const;
     // Selects the item, opening the folders above it and scrolling it into view.
     void SelectItem(Handle hItem);
+    // The same for a record, whose row is made first when it has none yet
+    // (a station of My Stations in a folder not yet opened that far).
+    void SelectRecord(CCatalogItem* pRecord);
+    // Called with the screen position where the user asked for the tree's
+    // menu (the right button, the menu key or Shift+F10), after the row there
+    // has been selected.
+    void SetMenuHandler(std::function<void(const QPoint&)> handler) { m_menuHandler = std::move(handler); }
 
     // Hint 10 hands over a key: pHint is a heap QKeyEvent, which is deleted here.
     void OnUpdate(CDocumentView* pSender, intptr_t lHint, void* pHint) override;
@@ -117,6 +127,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* pEvent) override;
     void mouseReleaseEvent(QMouseEvent* pEvent) override;
     void mouseDoubleClickEvent(QMouseEvent* pEvent) override;
+    void contextMenuEvent(QContextMenuEvent* pEvent) override;
     void drawRow(QPainter* pPainter, const QStyleOptionViewItem& option,
                  const QModelIndex& index) const override;
     void drawBranches(QPainter*, const QRect&, const QModelIndex&) const override {}
@@ -127,6 +138,10 @@ private:
     // Opens the categories, tells the frame that the catalogue has loaded,
     // runs a held search and tells of a damaged working list.
     void ShowLoadedCatalogue(const CCatalogueSource& source);
+    // Puts the read My Stations into the catalogue and tells of what of its
+    // file could not be read.
+    void AttachMyStations(CCatalogueSource& source);
+    void ShowMenu(const QPoint& globalPosition);
     void TellOfDamagedList(const CCatalogueSource& source);
     void DrawItem(QPainter& painter, const QRect& text, const QRect& row, Handle hItem) const;
     void DrawIcon(QPainter& painter, const QRect& text, const QRect& row, Handle hItem) const;
@@ -155,6 +170,7 @@ private:
     // Set once the catalogue has been built (or found missing).
     bool m_bInitialised = false;
     std::unique_ptr<CCatalogueReader> m_pReader;
+    std::function<void(const QPoint&)> m_menuHandler;
     bool m_bQueryHeld = false;
     CMyString m_strHeldQuery;
     // The items' own icons, decoded on a worker and kept small; a paint only

@@ -24,24 +24,87 @@ void CStationTreeModel::EndLoad()
     }
 }
 
-CStationTreeModel::Handle CStationTreeModel::InsertItem(Handle hParent, const CMyString& strText)
+QModelIndex CStationTreeModel::ParentIndex(const Item* pParent) const
+{
+    return pParent == &m_root ? QModelIndex() : createIndex(pParent->nRow, 0, pParent);
+}
+
+CStationTreeModel::Handle CStationTreeModel::InsertItem(Handle hParent, const CMyString& strText, int nRow)
 {
     Item* pParent = hParent == kRoot ? &m_root : ItemOf(hParent);
-    const int nRow = static_cast<int>(pParent->children.size());
-    if (!m_bLoading) {
-        beginInsertRows(pParent == &m_root ? QModelIndex() : createIndex(pParent->nRow, 0, pParent), nRow,
-                        nRow);
+    const int nCount = static_cast<int>(pParent->children.size());
+    if (nRow < 0 || nRow > nCount) {
+        nRow = nCount;
+    }
+    const bool bTell = !m_bLoading && !m_bAppending;
+    if (bTell) {
+        beginInsertRows(ParentIndex(pParent), nRow, nRow);
     }
     Item& item = m_items.emplace_back();
     item.pParent = pParent;
     item.nRow = nRow;
     item.nDepth = pParent->nDepth + 1;
     item.strText = strText;
-    pParent->children.push_back(&item);
-    if (!m_bLoading) {
+    pParent->children.insert(pParent->children.begin() + nRow, &item);
+    for (size_t i = static_cast<size_t>(nRow) + 1; i < pParent->children.size(); ++i) {
+        pParent->children[i]->nRow = static_cast<int>(i);
+    }
+    if (bTell) {
         endInsertRows();
     }
     return reinterpret_cast<Handle>(&item);
+}
+
+void CStationTreeModel::RemoveItem(Handle hItem)
+{
+    Item* pItem = ItemOf(hItem);
+    Item* pParent = hItem == kRoot ? nullptr : pItem->pParent;
+    if (pParent == nullptr) {
+        return;
+    }
+    beginRemoveRows(ParentIndex(pParent), pItem->nRow, pItem->nRow);
+    pParent->children.erase(pParent->children.begin() + pItem->nRow);
+    for (size_t i = static_cast<size_t>(pItem->nRow); i < pParent->children.size(); ++i) {
+        pParent->children[i]->nRow = static_cast<int>(i);
+    }
+    pItem->pParent = nullptr;
+    endRemoveRows();
+}
+
+void CStationTreeModel::SetItemText(Handle hItem, const CMyString& strText)
+{
+    if (hItem == kRoot || ItemOf(hItem)->pParent == nullptr) {
+        return;
+    }
+    ItemOf(hItem)->strText = strText;
+    const QModelIndex index = IndexOf(hItem);
+    emit dataChanged(index, index);
+}
+
+void CStationTreeModel::SetHasMore(Handle hItem, bool bMore)
+{
+    if (hItem != kRoot) {
+        ItemOf(hItem)->bMore = bMore;
+    }
+}
+
+void CStationTreeModel::BeginAppend(Handle hParent, int nCount)
+{
+    const Item* pParent = hParent == kRoot ? &m_root : ItemOf(hParent);
+    if (m_bLoading || m_bAppending || nCount <= 0) {
+        return;
+    }
+    const int nFirst = static_cast<int>(pParent->children.size());
+    beginInsertRows(ParentIndex(pParent), nFirst, nFirst + nCount - 1);
+    m_bAppending = true;
+}
+
+void CStationTreeModel::EndAppend()
+{
+    if (m_bAppending) {
+        m_bAppending = false;
+        endInsertRows();
+    }
 }
 
 void CStationTreeModel::SetItemData(Handle hItem, intptr_t nData)
@@ -76,7 +139,7 @@ int CStationTreeModel::GetItemImage(Handle hItem) const
 
 CStationTreeModel::Handle CStationTreeModel::GetParentItem(Handle hItem) const
 {
-    if (hItem == kRoot || ItemOf(hItem)->pParent == &m_root) {
+    if (hItem == kRoot || ItemOf(hItem)->pParent == &m_root || ItemOf(hItem)->pParent == nullptr) {
         return kRoot;
     }
     return reinterpret_cast<Handle>(ItemOf(hItem)->pParent);
@@ -100,7 +163,10 @@ std::vector<CStationTreeModel::Handle> CStationTreeModel::GetChildItems(Handle h
 
 QModelIndex CStationTreeModel::IndexOf(Handle hItem) const
 {
-    return hItem == kRoot ? QModelIndex() : createIndex(ItemOf(hItem)->nRow, 0, ItemOf(hItem));
+    if (hItem == kRoot || ItemOf(hItem)->pParent == nullptr) {
+        return {};
+    }
+    return createIndex(ItemOf(hItem)->nRow, 0, ItemOf(hItem));
 }
 
 CStationTreeModel::Handle CStationTreeModel::HandleOf(const QModelIndex& index)
@@ -146,7 +212,19 @@ int CStationTreeModel::columnCount(const QModelIndex&) const
 
 bool CStationTreeModel::hasChildren(const QModelIndex& parent) const
 {
-    return rowCount(parent) > 0;
+    return rowCount(parent) > 0 || canFetchMore(parent);
+}
+
+bool CStationTreeModel::canFetchMore(const QModelIndex& parent) const
+{
+    return parent.isValid() && ParentOf(parent)->bMore && m_fetcher;
+}
+
+void CStationTreeModel::fetchMore(const QModelIndex& parent)
+{
+    if (canFetchMore(parent)) {
+        m_fetcher(HandleOf(parent));
+    }
 }
 
 QVariant CStationTreeModel::data(const QModelIndex& index, int nRole) const

@@ -159,16 +159,17 @@ fs::path ResolveNoCase(const std::string& strSlashed)
 }
 
 // Reads the whole file as bytes in one go. False when it cannot be opened or
-// read, or is too large for a CMyString.
-bool ReadBytes(const fs::path& path, std::string& bytes)
+// read, or is too large for a CMyString (or than uMaxBytes).
+bool ReadBytes(const fs::path& path, std::string& bytes, uint64_t uMaxBytes = UINT32_MAX - 1)
 {
+    uMaxBytes = std::min<uint64_t>(uMaxBytes, UINT32_MAX - 1);
     if (IsDirectory(path))
         return false;
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in)
         return false;
     const std::streamoff nSize = in.tellg();
-    if (nSize >= static_cast<std::streamoff>(UINT32_MAX))
+    if (nSize < 0 || static_cast<uint64_t>(nSize) > uMaxBytes)
         return false;
     in.seekg(0);
     try {
@@ -177,14 +178,14 @@ bool ReadBytes(const fs::path& path, std::string& bytes)
         bytes.resize(static_cast<std::size_t>(in.gcount()));
         // Files that report no size (or grew meanwhile) are read on to their end.
         char chunk[65536];
-        while (in && bytes.size() < UINT32_MAX) {
+        while (in && bytes.size() <= uMaxBytes) {
             in.read(chunk, sizeof chunk);
             bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
         }
     } catch (const std::bad_alloc&) {
         return false;
     }
-    return !in.bad() && bytes.size() < UINT32_MAX;
+    return !in.bad() && bytes.size() <= uMaxBytes;
 }
 
 // CR LF becomes LF, so that files written on Windows read as they did there; a
@@ -285,6 +286,12 @@ void CopyTree(const fs::path& source, const fs::path& destination, const fs::pat
 }
 
 } // namespace
+
+bool CFileHandler::ReadFile(const CMyString& strPath, std::string& bytes, uint64_t uMaxBytes)
+{
+    bytes.clear();
+    return ReadBytes(ToSystemPath(strPath), bytes, uMaxBytes);
+}
 
 bool CFileHandler::ReadTextFile(const CMyString& strPath, CMyString& strOut)
 {

@@ -139,6 +139,7 @@ void CFrameCommands::OnCatalogueLoaded()
     qCDebug(lcUser, "catalogue loaded");
     TellOfDamagedSettings();
     m_desktop.Start();
+    m_frame.GetStations().OnCatalogueLoaded();
 }
 
 // The texts of codes 1034 and 1035 are the frame's to delete, whatever happens to them.

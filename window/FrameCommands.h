@@ -47,6 +47,8 @@ public:
     void AssignPreset(CStation& station);
     void PlayPreset(CStation& station);
     void SetMessageBox(MessageBoxFunction function) { m_messageBox = std::move(function); }
+    // Shows the message box (or the test's stand-in); the button pressed.
+    int ShowMessage(const CMyString& strText, unsigned uType) { return m_messageBox(strText, uType); }
 
     // Hands the desktop's controls what the window shows now.
     void RefreshDesktopControls() { m_desktop.Refresh(); }

@@ -26,7 +26,8 @@
 
 CMainFrame::CMainFrame(CRavelinDoc* pDocument, const CPlayerControls& controls, QWidget* pParent)
     : QWidget(pParent, Qt::Window | Qt::FramelessWindowHint), m_pDocument(pDocument),
-      m_playerControls(controls), m_contextMenus(*this), m_keyboard(*this), m_commands(*this)
+      m_playerControls(controls), m_contextMenus(*this), m_keyboard(*this), m_commands(*this),
+      m_stations(*this)
 {
     RunFirstRunSteps();
     if (m_bCreationRefused) {
@@ -89,6 +90,7 @@ bool CMainFrame::Create()
     // No context menu anywhere in the window: right-clicks are caught before any child sees them.
     m_contextMenus.Install();
     m_keyboard.Install();
+    m_stations.Install();
     m_drop.Install(*this, [this](const CMyString& strFileOrAddress) { OpenPlaylist(strFileOrAddress); });
     return true;
 }
@@ -144,7 +146,7 @@ bool CMainFrame::event(QEvent* pEvent)
 
 void CMainFrame::OpenPlaylist(const CMyString& strFileOrAddress)
 {
-    (void)strFileOrAddress;
+    m_stations.Open(strFileOrAddress);
 }
 
 void CMainFrame::BringToFront()

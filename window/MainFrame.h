@@ -21,6 +21,7 @@
 #include "window/FrameIds.h"
 #include "window/FrameKeyboard.h"
 #include "window/FrameMenuBlocker.h"
+#include "window/FrameStations.h"
 #include "window/PlayerControls.h"
 
 #include <QPointer>
@@ -76,6 +77,7 @@ public:
     // Null until the catalogue has loaded, and without a session bus.
     CDesktopControls* GetDesktopControls() const { return m_commands.GetDesktopControls(); }
     CFrameCommands& GetCommands() { return m_commands; }
+    CFrameStations& GetStations() { return m_stations; }
 
     CFolderTreeView* GetTree() const;
     CRavelinView* GetView() const;
@@ -119,4 +121,5 @@ private:
     // Declared last so that it goes first: the desktop's controls leave the
     // bus while the panes they read are still there.
     CFrameCommands m_commands;
+    CFrameStations m_stations;
 };

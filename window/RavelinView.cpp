@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QProgressBar>
 #include <QSplitter>
 
 CRavelinView::CRavelinView(CRavelinDoc* pDocument, QWidget* pParent, const CPlayerControls& controls)
@@ -335,13 +336,51 @@ void CRavelinView::RefreshStatusLines()
         bChanged = true;
     }
     const CMyString strStatus = m_pMediaPlayer != nullptr ? m_pMediaPlayer->get_status() : CMyString();
-    if (m_statusLine.NextStatusText(strStatus, strText)) {
+    if (!m_bNotice && m_statusLine.NextStatusText(strStatus, strText)) {
         m_pStatusLabel->setText(ToQString(strText));
         qCDebug(lcUser, "status line: \"%s\"", strText.GetText());
         bChanged = true;
     }
     if (bChanged && m_shown)
         m_shown();
+}
+
+void CRavelinView::SetNotice(const CMyString& strNotice, int nPerMille)
+{
+    if (m_pStatusLabel == nullptr)
+        return;
+    m_bNotice = true;
+    CMyString strText = CStatusLine::kStatusPrefix;
+    strText += strNotice;
+    if (FromQString(m_pStatusLabel->text()) != strText) {
+        m_pStatusLabel->setText(ToQString(strText));
+        qCDebug(lcUser, "status line: \"%s\"", strText.GetText());
+    }
+    if (m_pNoticeBar == nullptr) {
+        m_pNoticeBar = new QProgressBar(this);
+        m_pNoticeBar->setTextVisible(false);
+        m_pNoticeBar->setRange(0, 1000);
+        m_pNoticeBar->setAccessibleName(QStringLiteral("Import progress"));
+        QPalette colours = m_pNoticeBar->palette();
+        colours.setColor(QPalette::Highlight, ToQColor(GetSkinInfo().m_crStatusText));
+        m_pNoticeBar->setPalette(colours);
+    }
+    const QRect label = m_pStatusLabel->geometry();
+    m_pNoticeBar->setGeometry(label.right() - 120, label.top() + (label.height() - 8) / 2, 110, 8);
+    m_pNoticeBar->setValue(std::max(0, nPerMille));
+    m_pNoticeBar->setVisible(nPerMille >= 0);
+}
+
+void CRavelinView::ClearNotice()
+{
+    if (!m_bNotice)
+        return;
+    m_bNotice = false;
+    if (m_pNoticeBar != nullptr)
+        m_pNoticeBar->hide();
+    // The player's status is written again, even when it has not changed.
+    m_statusLine = CStatusLine();
+    RefreshStatusLines();
 }
 
 void CRavelinView::keyPressEvent(QKeyEvent* pEvent)

@@ -27,6 +27,7 @@ class CMediaControl;
 class CRavelinDoc;
 class CWebControl;
 class QLabel;
+class QProgressBar;
 class QSplitter;
 
 class CRavelinView : public QWidget, public CDocumentView
@@ -71,6 +72,13 @@ public:
     // Brings both labels of the status line up to date; each is written
     // only when its text changes.
     void RefreshStatusLines();
+    // Shows a notice in place of the player's status (an import's progress,
+    // its outcome) until ClearNotice; nPerMille from 0 to 1000 adds a bar
+    // under it, -1 shows none.
+    void SetNotice(const CMyString& strNotice, int nPerMille = -1);
+    void ClearNotice();
+    bool HasNotice() const { return m_bNotice; }
+    QProgressBar* GetNoticeBar() const { return m_pNoticeBar; }
     // Whom to tell when a label of the status line changed (the desktop's
     // media controls follow what the view shows).
     void SetShownHandler(std::function<void()> handler) { m_shown = std::move(handler); }
@@ -117,6 +125,8 @@ private:
     QPointer<QObject> m_pFrame;
     QLabel* m_pStatusLabel = nullptr;
     QLabel* m_pStationLabel = nullptr;
+    QProgressBar* m_pNoticeBar = nullptr;
+    bool m_bNotice = false;
     CMediaControl* m_pMediaPlayer = nullptr;
     bool m_bPlayerPresent = false;
     CWebControl* m_pWebBrowser = nullptr;
