@@ -165,7 +165,8 @@ TEST_F(FolderTreeViewTest, LoadingOpensTheCategoriesAndTellsTheFrameOnce)
     m_pTree->show();
     // The load waits for the event loop, so that the window paints first.
     EXPECT_EQ(m_pTree->GetCatalogue().GetRecordCount(), 0u);
-    ASSERT_TRUE(ProcessEventsUntil([this] { return m_pTree->GetCatalogue().GetRecordCount() == 10; }));
+    // The ten records of the lists, then My Stations' folder.
+    ASSERT_TRUE(ProcessEventsUntil([this] { return m_pTree->GetCatalogue().GetRecordCount() == 11; }));
     m_pTree->OnInitialUpdate();
     EXPECT_EQ(m_frame.TakeCodes(), std::vector<uintptr_t>{CFolderTreeView::kCatalogueLoadedCode});
     EXPECT_TRUE(IsOpen(0));
@@ -175,7 +176,7 @@ TEST_F(FolderTreeViewTest, LoadingOpensTheCategoriesAndTellsTheFrameOnce)
 }
 
 // With neither a working nor a shipped list (none lies beside the test) the
-// tree stays empty, and the user hears why.
+// tree holds only My Stations, and the user hears why.
 TEST_F(FolderTreeViewTest, AMissingCatalogueStillTellsTheFrame)
 {
     m_pTree = std::make_unique<CFolderTreeView>();
@@ -195,7 +196,9 @@ TEST_F(FolderTreeViewTest, AMissingCatalogueStillTellsTheFrame)
     EXPECT_TRUE(shown[0].contains("MoviesSettings.txt"));
     EXPECT_TRUE(shown[0].endsWith(CFolderTreeView::kNoShippedListText));
     EXPECT_EQ(m_frame.TakeCodes(), std::vector<uintptr_t>{CFolderTreeView::kCatalogueLoadedCode});
-    EXPECT_EQ(m_pTree->GetModel().GetItemCount(), 0);
+    ASSERT_EQ(m_pTree->GetModel().GetItemCount(), 1);
+    EXPECT_EQ(m_pTree->GetModel().GetItemText(m_pTree->GetModel().GetChildItems(CStationTreeModel::kRoot)[0]),
+              CMyString(CMyStations::kCaption));
     EXPECT_FALSE(m_pTree->SelectNextStation());
     EXPECT_FALSE(m_pTree->SelectPreviousStation());
 }
@@ -312,10 +315,11 @@ TEST_F(FolderTreeViewTest, NextAndPreviousStepOverFoldersWithoutWrapping)
     EXPECT_EQ(Selected(), 1);
     EXPECT_TRUE(m_frame.TakeCodes().empty());
 
-    // With nothing selected, Previous starts before the last record.
+    // With nothing selected, Previous starts before the last record, My
+    // Stations' folder.
     m_pTree->selectionModel()->clearCurrentIndex();
     EXPECT_TRUE(m_pTree->SelectPreviousStation());
-    EXPECT_EQ(Selected(), 7);
+    EXPECT_EQ(Selected(), 9);
 }
 
 TEST_F(FolderTreeViewTest, FindNextStepsThroughMatchesAndWrapsRound)

@@ -182,7 +182,8 @@ TEST_F(CatalogueStartTest, AnUnreadableWorkingIndexLoadsTheShippedOneAndSaysSo)
         ProcessEventsUntil([this] { return !m_boxes.empty(); }, 2000);
         ProcessEventsUntil([] { return false; }, 100);
 
-        EXPECT_EQ(TopCaptions().size(), 3u);
+        // The shipped lists' three categories, then My Stations.
+        EXPECT_EQ(TopCaptions().size(), 4u);
         EXPECT_TRUE(HasStation("Working Copy News"));
         EXPECT_GE(m_pFrame->GetTree()->GetCatalogue().GetRecordCount(), 30u);
         ASSERT_EQ(m_boxes.size(), 1u);
