@@ -14,7 +14,6 @@
 #include "skin/SkinMessages.h"
 #include "util/FileHandler.h"
 
-#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -347,7 +346,15 @@ void CFolderTreeView::mousePressEvent(QMouseEvent* pEvent)
     if (pEvent->button() != Qt::LeftButton) {
         return;
     }
-    const Handle hItem = HitTestRow(pEvent->position().toPoint());
+    const QPoint point = pEvent->position().toPoint();
+    if (HitsMenuSquare(point)) {
+        const QRect visual = visualRect(currentIndex());
+        const QRect square =
+            CTreeLayout::MenuRect(QRect(0, visual.top(), viewport()->width(), visual.height()));
+        ShowMenu(viewport()->mapToGlobal(square.bottomLeft()));
+        return;
+    }
+    const Handle hItem = HitTestRow(point);
     if (hItem != CStationTreeModel::kRoot) {
         SelectItem(hItem);
         ToggleItem(hItem);
@@ -366,18 +373,6 @@ void CFolderTreeView::mouseDoubleClickEvent(QMouseEvent* pEvent)
     if (pEvent->button() == Qt::LeftButton) {
         PlaySelection();
     }
-}
-
-void CFolderTreeView::contextMenuEvent(QContextMenuEvent* pEvent)
-{
-    if (pEvent->reason() == QContextMenuEvent::Mouse) {
-        const Handle hItem = HitTestRow(viewport()->mapFromGlobal(pEvent->globalPos()));
-        if (hItem != CStationTreeModel::kRoot) {
-            SelectItem(hItem);
-        }
-    }
-    ShowMenu(pEvent->globalPos());
-    pEvent->accept();
 }
 
 void CFolderTreeView::ShowMenu(const QPoint& globalPosition)
@@ -469,11 +464,39 @@ void CFolderTreeView::DrawItem(QPainter& painter, const QRect& text, const QRect
     painter.setFont(font());
     painter.setPen(ToQColor(bSelected ? m_crSelectedText : m_crText));
     const QFontMetrics metrics = painter.fontMetrics();
-    const QRect caption =
-        CTreeLayout::CaptionRect(text, metrics.ascent(), metrics.descent(), metrics.capHeight());
+    QRect caption = CTreeLayout::CaptionRect(text, metrics.ascent(), metrics.descent(), metrics.capHeight());
+    if (bSelected && m_menuHandler) {
+        DrawMenuSquare(painter, row);
+        caption.setRight(CTreeLayout::MenuRect(row).left() - 1);
+    }
     const QString strText =
         metrics.elidedText(ToQString(m_model.GetItemText(hItem)), Qt::ElideRight, caption.width());
     painter.drawText(caption, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, strText);
+}
+
+void CFolderTreeView::DrawMenuSquare(QPainter& painter, const QRect& row) const
+{
+    const QRect square = CTreeLayout::MenuRect(row);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(ToQColor(m_crSelectedText));
+    const QPointF centre = QRectF(square).center();
+    for (int i = -1; i <= 1; ++i) {
+        painter.drawEllipse(centre + QPointF(0, i * 5), 1.6, 1.6);
+    }
+    painter.restore();
+}
+
+bool CFolderTreeView::HitsMenuSquare(const QPoint& point) const
+{
+    const QModelIndex index = currentIndex();
+    if (!m_menuHandler || !index.isValid()) {
+        return false;
+    }
+    const QRect visual = visualRect(index);
+    const QRect row(0, visual.top(), viewport()->width(), visual.height());
+    return row.contains(point) && CTreeLayout::MenuRect(row).contains(point);
 }
 
 // The item's own icon when it has been fetched and decoded; otherwise the

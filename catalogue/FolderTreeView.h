@@ -106,8 +106,8 @@ public:
     // (a station of My Stations in a folder not yet opened that far).
     void SelectRecord(CCatalogItem* pRecord);
     // Called with the screen position where the user asked for the tree's
-    // menu (the right button, the menu key or Shift+F10), after the row there
-    // has been selected.
+    // menu: the square at the end of the selected row, the menu key or
+    // Shift+F10. The right button opens no menu anywhere in the window.
     void SetMenuHandler(std::function<void(const QPoint&)> handler) { m_menuHandler = std::move(handler); }
 
     // Hint 10 hands over a key: pHint is a heap QKeyEvent, which is deleted here.
@@ -127,7 +127,6 @@ protected:
     void mouseMoveEvent(QMouseEvent* pEvent) override;
     void mouseReleaseEvent(QMouseEvent* pEvent) override;
     void mouseDoubleClickEvent(QMouseEvent* pEvent) override;
-    void contextMenuEvent(QContextMenuEvent* pEvent) override;
     void drawRow(QPainter* pPainter, const QStyleOptionViewItem& option,
                  const QModelIndex& index) const override;
     void drawBranches(QPainter*, const QRect&, const QModelIndex&) const override {}
@@ -145,6 +144,11 @@ private:
     void TellOfDamagedList(const CCatalogueSource& source);
     void DrawItem(QPainter& painter, const QRect& text, const QRect& row, Handle hItem) const;
     void DrawIcon(QPainter& painter, const QRect& text, const QRect& row, Handle hItem) const;
+    // Three dots in the menu square of the selected row.
+    void DrawMenuSquare(QPainter& painter, const QRect& row) const;
+    // Whether a press at the point (viewport coordinates) hits the selected
+    // row's menu square.
+    bool HitsMenuSquare(const QPoint& point) const;
     // The default icon of the kind: the home server's, else the shipped one.
     void DrawDefaultIcon(QPainter& painter, const QRect& text, bool bFolder) const;
     void PlaySelection();

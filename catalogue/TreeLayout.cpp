@@ -36,6 +36,12 @@ QRect CTreeLayout::SelectionRect(const QRect& row, const QRect& text)
     return QRect(QPoint(0, text.top()), QPoint(row.right(), text.bottom()));
 }
 
+QRect CTreeLayout::MenuRect(const QRect& row)
+{
+    return QRect(row.right() + 1 - kMenuBox - 2, row.top() + (row.height() - kMenuBox) / 2, kMenuBox,
+                 kMenuBox);
+}
+
 bool CTreeLayout::SnapWidths(int nWidth, int nTotal, int& nTree, int& nOther)
 {
     if (nWidth >= kMinimumWidth) {

@@ -1,7 +1,8 @@
 // CTreeLayout: where the station tree puts things in a row, and the narrowest
 // the tree pane may be. A row holds, left to right: the indentation of its
 // level, a 26 x 26 box for the item's icon and the item's text rectangle,
-// which runs to the right edge. Pure arithmetic; no state.
+// which runs to the right edge; the selected row ends in a square that opens
+// the tree's menu. Pure arithmetic; no state.
 #pragma once
 
 #include <QRect>
@@ -16,6 +17,8 @@ public:
     static constexpr int kIconMargin = 2;
     static constexpr int kTextGap = 2;
     static constexpr int kMinimumWidth = 180;
+    // The square at the right end of the selected row that opens the tree's menu.
+    static constexpr int kMenuBox = 22;
 
     // The text rectangle of an item at nDepth (0 for the top level) in row.
     static QRect TextRect(const QRect& row, int nDepth);
@@ -31,6 +34,8 @@ public:
     // The selection band: from the left edge of the tree to the row's right
     // edge, as high as the text rectangle.
     static QRect SelectionRect(const QRect& row, const QRect& text);
+    // The menu square of a row: at its right end, vertically centred.
+    static QRect MenuRect(const QRect& row);
     // When the pane is narrower than kMinimumWidth, the widths that put it back
     // (nOther: what the other pane gets of nTotal). False when it is wide enough.
     static bool SnapWidths(int nWidth, int nTotal, int& nTree, int& nOther);

@@ -335,6 +335,10 @@ void CFrameStations::OnImportDone(CPlaylistImport::Result& result)
     }
     ShowOutcome(strOutcome);
     Select(pSelect);
+    // The playlist's groups show at once; their stations when opened.
+    if (CFolderTreeView* pTree = m_frame.GetTree(); pTree != nullptr && pSelect->IsFolder()) {
+        pTree->expand(pTree->GetModel().IndexOf(pSelect->m_hTreeItem));
+    }
 }
 
 void CFrameStations::ShowOutcome(const CMyString& strText)
