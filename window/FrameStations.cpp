@@ -12,9 +12,9 @@
 #include "window/MainFrame.h"
 #include "window/RavelinView.h"
 #include "window/StationDlg.h"
+#include "window/TextPromptDlg.h"
 
 #include <QFileDialog>
-#include <QInputDialog>
 #include <QLocale>
 #include <QTimer>
 
@@ -373,13 +373,7 @@ bool CFrameStations::AskText(const CMyString& strTitle, const CMyString& strLabe
     if (m_textPrompt) {
         return m_textPrompt(strTitle, strLabel, strText);
     }
-    bool bOk = false;
-    const QString strAnswer = QInputDialog::getText(&m_frame, ToQString(strTitle), ToQString(strLabel),
-                                                    QLineEdit::Normal, ToQString(strText), &bOk);
-    if (bOk) {
-        strText = FromQString(strAnswer.simplified());
-    }
-    return bOk;
+    return CTextPromptDlg::Ask(&m_frame, strTitle, strLabel, strText);
 }
 
 CMyString CFrameStations::AskFile(bool bSave, const CMyString& strSuggested)
