@@ -1,6 +1,7 @@
 #include "catalogue/MyStationsFile.h"
 
 #include "catalogue/MyStations.h"
+#include "platform/AtomicFile.h"
 #include "playlist/PlaylistReader.h"
 #include "settings/WorkingFolder.h"
 #include "util/FileHandler.h"
@@ -74,6 +75,9 @@ CMyString CMyStationsFile::DefaultPath()
 std::unique_ptr<CStationFolder> CMyStationsFile::Read(const CMyString& strFile, CMyString& strProblem)
 {
     strProblem.Empty();
+    if (!strFile.IsEmpty()) {
+        CAtomicFile::RemoveLeftovers(strFile);
+    }
     std::string bytes;
     if (strFile.IsEmpty() || !CFileHandler::FileExists(strFile)) {
         return std::make_unique<CStationFolder>(CMyStations::kCaption);

@@ -39,8 +39,18 @@ CStationFolder::~CStationFolder() = default;
 
 void CStationFolder::SetName(const CMyString& strName)
 {
-    m_pRecord->m_strCaption = strName;
-    m_pRecord->m_strSearchName = LowerCase(strName);
+    // A name is one level of a folder path on one line of the file.
+    std::string strClean(strName.GetText(), strName.GetLength());
+    for (char& ch : strClean) {
+        if (ch == '/') {
+            ch = '-';
+        } else if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f) {
+            ch = ' ';
+        }
+    }
+    m_pRecord->m_strCaption = strClean.c_str();
+    m_pRecord->m_strCaption.Trim();
+    m_pRecord->m_strSearchName = LowerCase(m_pRecord->m_strCaption);
 }
 
 std::unique_ptr<CCatalogItem> CStationFolder::MakeStation(CPlaylistEntry entry)

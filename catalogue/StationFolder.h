@@ -36,6 +36,7 @@ public:
     CCatalogItem& GetRecord() { return *m_pRecord; }
     const CCatalogItem& GetRecord() const { return *m_pRecord; }
     const CMyString& GetName() const { return m_pRecord->m_strCaption; }
+    // Takes the name as one level: "/" becomes "-", control bytes spaces.
     void SetName(const CMyString& strName);
     CStationFolder* GetParent() const { return m_pParent; }
     const std::vector<std::unique_ptr<CStationFolder>>& GetFolders() const { return m_folders; }

@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <string>
@@ -66,4 +68,23 @@ bool CAtomicFile::Write(const CMyString& strPath, std::string_view bytes)
     }
     SyncFolder(file.parent_path());
     return true;
+}
+
+void CAtomicFile::RemoveLeftovers(const CMyString& strPath)
+{
+    const std::filesystem::path file = CFileHandler::ToSystemPath(strPath);
+    const std::string strPrefix = file.filename().string() + ".";
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path(), error)) {
+        const std::string strName = entry.path().filename().string();
+        if (strName.size() <= strPrefix.size() + 4 || strName.compare(0, strPrefix.size(), strPrefix) != 0 ||
+            strName.compare(strName.size() - 4, 4, ".tmp") != 0) {
+            continue;
+        }
+        // "<file>.<pid>-<n>.tmp": a process that has gone left it.
+        const long nPid = std::strtol(strName.c_str() + strPrefix.size(), nullptr, 10);
+        if (nPid > 0 && ::kill(static_cast<pid_t>(nPid), 0) != 0 && errno == ESRCH) {
+            std::filesystem::remove(entry.path(), error);
+        }
+    }
 }

@@ -17,4 +17,7 @@ public:
     // with the bytes, creating its folder when missing. False, leaving the old
     // file as it was, when any step fails.
     static bool Write(const CMyString& strPath, std::string_view bytes);
+    // Removes the temporary files that writers of the file left behind when
+    // they were killed half way; those of a writer that still runs stay.
+    static void RemoveLeftovers(const CMyString& strPath);
 };

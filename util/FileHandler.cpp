@@ -290,7 +290,10 @@ void CopyTree(const fs::path& source, const fs::path& destination, const fs::pat
 bool CFileHandler::ReadFile(const CMyString& strPath, std::string& bytes, uint64_t uMaxBytes)
 {
     bytes.clear();
-    return ReadBytes(ToSystemPath(strPath), bytes, uMaxBytes);
+    // A pipe would keep the reader waiting for ever, and a device may never end.
+    std::error_code error;
+    const fs::path path = ToSystemPath(strPath);
+    return fs::is_regular_file(path, error) && ReadBytes(path, bytes, uMaxBytes);
 }
 
 bool CFileHandler::ReadTextFile(const CMyString& strPath, CMyString& strOut)

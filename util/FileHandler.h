@@ -62,8 +62,8 @@ public:
 
     virtual ~CFileHandler() = default;
 
-    // The file's bytes as they are. False when it cannot be read or holds
-    // more than uMaxBytes (a device or a pipe that never ends is cut there).
+    // The file's bytes as they are. False when it is not a regular file
+    // (a pipe, a device, a folder), cannot be read or holds more than uMaxBytes.
     static bool ReadFile(const CMyString& strPath, std::string& bytes, uint64_t uMaxBytes);
     // Appends the file's text to strOut, CR LF read as LF; a zero byte ends the
     // text of its 1023-byte block. True when the file could be opened.

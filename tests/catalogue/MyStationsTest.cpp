@@ -13,6 +13,7 @@
 
 #include <fstream>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 // Names the texts in a failure rather than their bytes.
 inline void PrintTo(const CMyString& strText, std::ostream* pOut)
@@ -134,6 +135,8 @@ TEST_F(MyStationsTest, EditsKeepRecordsAndRowsInStep)
 
     CStationFolder* pTalk = m_mine.AddFolder(root, "News");
     EXPECT_EQ(pTalk->GetName(), CMyString("News (2)"));
+    EXPECT_EQ(m_mine.AddFolder(*pTalk, "Late/Night\nShow")->GetName(), CMyString("Late-Night Show"))
+        << "a name is one level on one line of the file";
     ExpectInStep();
 
     // Moving a station keeps its record (a copy the player shows may point to it).
@@ -153,7 +156,8 @@ TEST_F(MyStationsTest, EditsKeepRecordsAndRowsInStep)
     m_mine.Remove(root.GetRecord());
     EXPECT_EQ(m_mine.GetRoot(), &root) << "My Stations itself stays";
     ExpectInStep();
-    EXPECT_EQ(m_mine.GetFolderPaths(), (std::vector<CMyString>{"", "Music", "Music/Jazz", "News (2)"}));
+    EXPECT_EQ(m_mine.GetFolderPaths(),
+              (std::vector<CMyString>{"", "Music", "Music/Jazz", "News (2)", "News (2)/Late-Night Show"}));
 }
 
 TEST_F(MyStationsTest, TheFileReadsBackAsItWasWrittenEmptyFoldersIncluded)
@@ -162,6 +166,11 @@ TEST_F(MyStationsTest, TheFileReadsBackAsItWasWrittenEmptyFoldersIncluded)
     logo.strLogo = "http://radio.example/logo.png";
     Attach({Entry("a", "News"), logo, Entry("page", "", 1)}, {"Empty/Inner"});
     const std::filesystem::path file = m_home.Data() / "mine.m3u8";
+    // What a writer killed half way leaves, and what a running one has open.
+    const std::filesystem::path gone = file.string() + ".999999999-0.tmp";
+    const std::filesystem::path running = file.string() + "." + std::to_string(::getpid()) + "-77.tmp";
+    std::ofstream(gone) << "#EXTM3U\n#EXTINF:-1,Torn";
+    std::ofstream(running) << "#EXTM3U\n";
     m_mine.SetFile(file.c_str());
     ASSERT_TRUE(m_mine.Save());
     m_mine.WaitForSaves();
@@ -171,6 +180,8 @@ TEST_F(MyStationsTest, TheFileReadsBackAsItWasWrittenEmptyFoldersIncluded)
     CMyString strProblem;
     std::unique_ptr<CStationFolder> pRead = CMyStationsFile::Read(file.c_str(), strProblem);
     EXPECT_TRUE(strProblem.IsEmpty()) << strProblem.GetText();
+    EXPECT_FALSE(std::filesystem::exists(gone));
+    EXPECT_TRUE(std::filesystem::exists(running));
     CStationTreeModel tree;
     CArrayPtr records;
     CMyStations again(tree, records);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -170,6 +171,21 @@ TEST_F(FileHandlerTest, MissingFilesAndFoldersAreNotRead)
             << pName;
         EXPECT_EQ(Text(strText), "kept");
     }
+}
+
+// A playlist named by the user or another program may be a pipe or a device:
+// reading one would wait for ever or never end.
+TEST_F(FileHandlerTest, ReadFileTakesRegularFilesUpToTheirCapOnly)
+{
+    std::ofstream(SystemPath("list.m3u"), std::ios::binary) << "#EXTM3U\n";
+    ASSERT_EQ(::mkfifo(SystemPath("pipe.m3u").c_str(), 0600), 0);
+    std::string bytes;
+    EXPECT_TRUE(CFileHandler::ReadFile(ProgramPath("list.m3u"), bytes, 100));
+    EXPECT_EQ(bytes, "#EXTM3U\n");
+    EXPECT_FALSE(CFileHandler::ReadFile(ProgramPath("list.m3u"), bytes, 7)) << "one byte past the cap";
+    EXPECT_FALSE(CFileHandler::ReadFile(ProgramPath("pipe.m3u"), bytes, 100));
+    EXPECT_FALSE(CFileHandler::ReadFile("/dev/zero", bytes, 100));
+    EXPECT_FALSE(CFileHandler::ReadFile(ProgramPath(""), bytes, 100));
 }
 
 TEST_F(FileHandlerTest, WrittenFileReadsBackAsScrambledList)
