@@ -24,6 +24,9 @@ constexpr long kAddressSeconds = 300;
 // Runs on the application's thread unless the import has gone meanwhile.
 template <typename Call> void Deliver(const std::shared_ptr<CPlaylistImport::Shared>& pShared, Call call)
 {
+    if (pShared->bStop.load()) {
+        return;
+    }
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
         [pShared, call = std::move(call)]() mutable {
