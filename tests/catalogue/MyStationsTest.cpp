@@ -75,8 +75,9 @@ protected:
         ASSERT_EQ(m_records.GetCount(), order.size() + 1);
         for (uint32_t i = 1; i < m_records.GetCount(); ++i) {
             ASSERT_EQ(Record(i), order[i - 1]) << i;
-            if (Record(i)->m_hTreeItem != 0)
+            if (Record(i)->m_hTreeItem != 0) {
                 EXPECT_EQ(m_tree.GetItemData(Record(i)->m_hTreeItem), static_cast<intptr_t>(i)) << i;
+            }
         }
     }
 
