@@ -256,6 +256,15 @@ public:
         environment.remove(strName);
         m_process.setProcessEnvironment(environment);
     }
+    // The command line's arguments and the folder the program starts in; call before it starts.
+    void SetArguments(const QStringList& arguments) { m_process.setArguments(arguments); }
+    void SetWorkingDirectory(const QString& strFolder) { m_process.setWorkingDirectory(strFolder); }
+    // Ends the program at once, as a crash or a power cut would: no handler of its own runs.
+    void Kill()
+    {
+        m_process.kill();
+        m_process.waitForFinished();
+    }
     bool IsRunning() const { return m_process.state() != QProcess::NotRunning; }
     qint64 ProcessId() const { return m_process.processId(); }
     unsigned long Window() const { return m_uWindow; }
