@@ -1,8 +1,9 @@
 #include "catalogue/FolderEntries.h"
 
 #include "catalogue/CatalogItem.h"
-#include "playlist/PlaylistWriter.h"
+#include "platform/MemoryHint.h"
 
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -22,32 +23,32 @@ bool IsBelow(const CCatalogItem* pRecord, const CCatalogItem* pFolder)
     return false;
 }
 
+std::string_view ViewOf(const CMyString& strText)
+{
+    return std::string_view(strText.GetText(), strText.GetLength());
+}
+
 // The captions of the folders from below pTop down to pFolder, joined with "/".
-CMyString GroupOf(const CCatalogItem* pFolder, const CCatalogItem* pTop)
+std::string GroupOf(const CCatalogItem* pFolder, const CCatalogItem* pTop)
 {
     std::vector<const CMyString*> levels;
     for (; pFolder != nullptr && pFolder != pTop; pFolder = pFolder->m_pParent) {
         levels.push_back(&pFolder->m_strCaption);
     }
-    CMyString strGroup;
+    std::string strGroup;
     for (auto it = levels.rbegin(); it != levels.rend(); ++it) {
-        if (!strGroup.IsEmpty()) {
-            strGroup += "/";
+        if (!strGroup.empty()) {
+            strGroup += '/';
         }
-        strGroup += **it;
+        strGroup += ViewOf(**it);
     }
     return strGroup;
 }
 
-CPlaylistEntry EntryOf(const CCatalogItem& station, const CMyString& strGroup)
+CPlaylistWriter::EntryView EntryOf(const CCatalogItem& station, std::string_view group)
 {
-    CPlaylistEntry entry;
-    entry.strTitle = station.m_strCaption;
-    entry.strAddress = station.m_strAddress;
-    entry.strLogo = station.m_strIconAddress;
-    entry.strGroup = strGroup;
-    entry.nWeb = station.m_nWeb;
-    return entry;
+    return {ViewOf(station.m_strCaption), ViewOf(station.m_strAddress), ViewOf(station.m_strIconAddress),
+            group, station.m_nWeb};
 }
 
 } // namespace
@@ -59,14 +60,13 @@ uint64_t CFolderEntries::Collect(const CArrayPtr& records, uint32_t nFolder, con
     }
     const CCatalogItem* pTop = RecordAt(records, nFolder);
     if (!pTop->IsFolder()) {
-        CPlaylistEntry entry = EntryOf(*pTop, CMyString());
-        sink(entry);
+        sink(EntryOf(*pTop, {}));
         return 1;
     }
     uint64_t nCount = 0;
     // Stations of one folder come together: its group is made once.
     const CCatalogItem* pLastFolder = pTop;
-    CMyString strGroup;
+    std::string strGroup;
     for (uint32_t i = nFolder + 1; i < records.GetCount(); ++i) {
         const CCatalogItem* pRecord = RecordAt(records, i);
         if (!IsBelow(pRecord, pTop)) {
@@ -79,8 +79,7 @@ uint64_t CFolderEntries::Collect(const CArrayPtr& records, uint32_t nFolder, con
             pLastFolder = pRecord->m_pParent;
             strGroup = GroupOf(pLastFolder, pTop);
         }
-        CPlaylistEntry entry = EntryOf(*pRecord, strGroup);
-        sink(entry);
+        sink(EntryOf(*pRecord, strGroup));
         ++nCount;
     }
     return nCount;
@@ -89,7 +88,20 @@ uint64_t CFolderEntries::Collect(const CArrayPtr& records, uint32_t nFolder, con
 std::string CFolderEntries::WriteM3u(const CArrayPtr& records, uint32_t nFolder)
 {
     std::string strText = "#EXTM3U\n";
-    Collect(records, nFolder,
-            [&strText](CPlaylistEntry& entry) { CPlaylistWriter::AppendEntry(entry, strText); });
+    AppendEntries(records, nFolder, strText);
     return strText;
+}
+
+// Measured first, so that tens of MB are not copied each time the text doubles.
+void CFolderEntries::AppendEntries(const CArrayPtr& records, uint32_t nFolder, std::string& strOut)
+{
+    size_t uBytes = strOut.size();
+    Collect(records, nFolder, [&uBytes](const CPlaylistWriter::EntryView& entry) {
+        uBytes += CPlaylistWriter::MaxEntryBytes(entry);
+    });
+    strOut.reserve(uBytes);
+    CMemoryHint::PreferLargePages(strOut.data() + strOut.size(), strOut.capacity() - strOut.size());
+    Collect(records, nFolder, [&strOut](const CPlaylistWriter::EntryView& entry) {
+        CPlaylistWriter::AppendEntry(entry, strOut);
+    });
 }

@@ -6,7 +6,7 @@
 // Holds no state.
 #pragma once
 
-#include "playlist/PlaylistEntry.h"
+#include "playlist/PlaylistWriter.h"
 #include "util/ArrayString.h"
 
 #include <functional>
@@ -15,12 +15,14 @@
 class CFolderEntries
 {
 public:
-    // Called with each station in tree order; the entry may be moved from.
-    using Sink = std::function<void(CPlaylistEntry& entry)>;
+    // Called with each station in tree order; the views last for the call.
+    using Sink = std::function<void(const CPlaylistWriter::EntryView& entry)>;
 
     // The stations below the folder record at nFolder, or just the station
     // when nFolder is one. Returns how many there were.
     static uint64_t Collect(const CArrayPtr& records, uint32_t nFolder, const Sink& sink);
     // The same as an extended M3U playlist.
     static std::string WriteM3u(const CArrayPtr& records, uint32_t nFolder);
+    // Their entries alone, appended to strOut, which grows once to hold them.
+    static void AppendEntries(const CArrayPtr& records, uint32_t nFolder, std::string& strOut);
 };

@@ -211,18 +211,16 @@ std::string CMyStations::Serialize() const
     if (m_pRoot == nullptr) {
         return {};
     }
-    std::string strText = CFolderEntries::WriteM3u(m_records, m_pRoot->m_nRecordIndex);
     // The folders go first, so that empty ones are kept and all keep their order.
-    std::string strFolders;
+    std::string strText = "#EXTM3U\n";
     for (const CMyString& strPath : GetFolderPaths()) {
         if (!strPath.IsEmpty()) {
-            strFolders += kFolderLine;
-            strFolders += strPath.GetText();
-            strFolders += '\n';
+            strText += kFolderLine;
+            strText += strPath.GetText();
+            strText += '\n';
         }
     }
-    const size_t nHeader = strText.find('\n') + 1;
-    strText.insert(nHeader, strFolders);
+    CFolderEntries::AppendEntries(m_records, m_pRoot->m_nRecordIndex, strText);
     return strText;
 }
 

@@ -1,11 +1,13 @@
 #include "catalogue/PlaylistImport.h"
 
 #include "net/AddressProbe.h"
+#include "platform/MemoryHint.h"
 #include "playlist/PlaylistReader.h"
 #include "util/FileHandler.h"
 
 #include <QCoreApplication>
 #include <QUrl>
+#include <filesystem>
 #include <thread>
 
 struct CPlaylistImport::Shared
@@ -112,6 +114,13 @@ CPlaylistImport::Result CPlaylistImport::FromFile(const CMyString& strFile,
                                                   const std::function<bool(int)>& progress)
 {
     std::string bytes;
+    // Room made, and large pages asked for, before the read fills it.
+    std::error_code error;
+    const uintmax_t uSize = std::filesystem::file_size(CFileHandler::ToSystemPath(strFile), error);
+    if (!error && uSize <= kMaxFileBytes) {
+        bytes.reserve(static_cast<size_t>(uSize));
+        CMemoryHint::PreferLargePages(bytes.data(), bytes.capacity());
+    }
     if (!CFileHandler::ReadFile(strFile, bytes, kMaxFileBytes)) {
         Result result;
         result.strError = kUnreadableFileText;

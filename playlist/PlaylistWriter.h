@@ -10,13 +10,29 @@
 
 #include "playlist/PlaylistEntry.h"
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CPlaylistWriter
 {
 public:
+    // A station's fields as views of text held elsewhere, so that a writer of
+    // many stations copies each field once, into the output.
+    struct EntryView
+    {
+        std::string_view title;
+        std::string_view address;
+        std::string_view logo;
+        std::string_view group;
+        int32_t nWeb = 0;
+    };
+
     static std::string WriteM3u(const std::vector<CPlaylistEntry>& entries);
     // One station's two lines, appended to strOut.
     static void AppendEntry(const CPlaylistEntry& entry, std::string& strOut);
+    static void AppendEntry(const EntryView& entry, std::string& strOut);
+    // The most bytes AppendEntry can write for the entry, to size an output once.
+    static size_t MaxEntryBytes(const EntryView& entry);
 };

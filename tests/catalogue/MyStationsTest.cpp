@@ -224,8 +224,8 @@ TEST_F(MyStationsTest, AnyFolderOfTheCatalogueExportsWithGroupsBelowIt)
     Attach({Entry("a", "News/Local"), Entry("b", "News"), Entry("c", "Music")});
     const uint32_t nNews = m_mine.GetRoot()->FindChild("News")->m_nRecordIndex;
     std::vector<std::string> lines;
-    CFolderEntries::Collect(m_records, nNews, [&lines](CPlaylistEntry& entry) {
-        lines.push_back(std::string(entry.strGroup.GetText()) + ":" + entry.strTitle.GetText());
+    CFolderEntries::Collect(m_records, nNews, [&lines](const CPlaylistWriter::EntryView& entry) {
+        lines.push_back(std::string(entry.group) + ":" + std::string(entry.title));
     });
     EXPECT_EQ(lines, (std::vector<std::string>{"Local:a", ":b"}));
 }
