@@ -4,8 +4,8 @@
 // stepped through. The program's folders point at a temporary home for the
 // whole run. Icons name 300 addresses on a closed local port: their downloads
 // start and fail at once, as when the icon server is down.
+#include "CatalogueHome.h"
 #include "catalogue/FolderTreeView.h"
-#include "util/FileHandler.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -22,91 +22,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kCategories = 300;
-constexpr int kStationsPerCategory = 100;
-constexpr int kTotalStations = kCategories * kStationsPerCategory;
-// Records: a category, its stations, and two nested menus per category.
-constexpr int kTotalRecords = kTotalStations + kCategories * 3;
-// Of each category's stations, the last 30 sit in a nested menu, the last 15
-// of those one level deeper.
-constexpr int kNested = 70;
-constexpr int kDeeper = 85;
+constexpr int kCategories = CCatalogueHome::kCategories;
+constexpr int kStationsPerCategory = CCatalogueHome::kStationsPerCategory;
+constexpr int kTotalStations = CCatalogueHome::kStations;
+constexpr int kTotalRecords = CCatalogueHome::kRecords;
 // Nothing listens on port 1 of the loopback address.
 constexpr const char* kIconServer = "http://127.0.0.1:1/icons/";
-
-std::string Station(int nCategory, int nStation)
-{
-    const std::string strId = std::to_string(nCategory) + "/" + std::to_string(nStation);
-    return "<MENU_ITEM><CAPTION>Station " + strId + " News &amp; Talk</CAPTION><URL>http://stream" +
-           std::to_string(nCategory) + ".example.net:8000/live/" + std::to_string(nStation) +
-           ".m3u</URL><ICON_URL>" + kIconServer + std::to_string(nCategory) + ".gif</ICON_URL><WEB>" +
-           (nStation % 10 == 0 ? "TRUE" : "FALSE") + "</WEB></MENU_ITEM>\r\n";
-}
-
-std::string Stations(int nCategory, int nFirst, int nEnd)
-{
-    std::string strXml;
-    for (int nStation = nFirst; nStation < nEnd; ++nStation) {
-        strXml += Station(nCategory, nStation);
-    }
-    return strXml;
-}
-
-std::string CategoryFile(int nCategory)
-{
-    return "<LIST><VERSION>1.0.0." + std::to_string(nCategory) + "</VERSION><MENU><CAPTION>Category " +
-           std::to_string(nCategory) + "</CAPTION>\r\n" + Stations(nCategory, 0, kNested) +
-           "<MENU><CAPTION>Regional</CAPTION>" + Stations(nCategory, kNested, kDeeper) +
-           "<MENU><CAPTION>Local</CAPTION>" + Stations(nCategory, kDeeper, kStationsPerCategory) +
-           "</MENU></MENU></MENU></LIST>\r\n";
-}
-
-std::string IndexFile()
-{
-    std::string strXml = "<MOVIES_SETTINGS><VERSION>2.0.1.3</VERSION><MOVIES>";
-    for (int nCategory = 0; nCategory < kCategories; ++nCategory) {
-        const std::string strId = std::to_string(nCategory);
-        strXml += "<CATEGORY><NAME>Category " + strId + "</NAME><FILE_NAME>Category" + strId +
-                  ".txt</FILE_NAME></CATEGORY>\r\n";
-    }
-    return strXml + "</MOVIES></MOVIES_SETTINGS>\r\n";
-}
-
-void WriteScrambled(const fs::path& path, std::string strXml)
-{
-    CFileHandler::Scramble(reinterpret_cast<unsigned char*>(strXml.data()), strXml.size(),
-                           CFileHandler::kListFileKey);
-    std::ofstream(path, std::ios::binary) << strXml;
-}
-
-// A private home holding the generated catalogue in its working "res" folder.
-class CBenchHome
-{
-public:
-    CBenchHome() : m_root(fs::temp_directory_path() / ("kestova-load-bench-" + std::to_string(getpid())))
-    {
-        for (const char* pName : {"config", "data", "runtime"}) {
-            fs::create_directories(m_root / pName);
-        }
-        fs::permissions(m_root / "runtime", fs::perms::owner_all, fs::perm_options::replace);
-        ::setenv("HOME", m_root.c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (m_root / "config").c_str(), 1);
-        ::setenv("XDG_DATA_HOME", (m_root / "data").c_str(), 1);
-        ::setenv("XDG_RUNTIME_DIR", (m_root / "runtime").c_str(), 1);
-        const fs::path res = m_root / "data" / "Kestova" / "res";
-        fs::create_directories(res);
-        WriteScrambled(res / "MoviesSettings.txt", IndexFile());
-        for (int nCategory = 0; nCategory < kCategories; ++nCategory) {
-            WriteScrambled(res / ("Category" + std::to_string(nCategory) + ".txt"), CategoryFile(nCategory));
-        }
-    }
-    ~CBenchHome() { fs::remove_all(m_root); }
-    CBenchHome(const CBenchHome&) = delete;
-    CBenchHome& operator=(const CBenchHome&) = delete;
-
-private:
-    fs::path m_root;
-};
 
 long ResidentKiB()
 {
@@ -129,9 +50,10 @@ std::unique_ptr<CFolderTreeView> LoadedTree()
     return pTree;
 }
 
+// The tree's catalogue also holds My Stations' folder, empty in this home.
 void Check(benchmark::State& state, const CFolderTreeView& tree)
 {
-    if (tree.GetCatalogue().GetRecordCount() != kTotalRecords) {
+    if (tree.GetCatalogue().GetRecordCount() != kTotalRecords + 1) {
         state.SkipWithError(
             ("loaded " + std::to_string(tree.GetCatalogue().GetRecordCount()) + " records").c_str());
     }
@@ -218,7 +140,7 @@ void ReportFirstStart()
 int main(int argc, char** argv)
 {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    const CBenchHome home;
+    const CCatalogueHome home(kIconServer);
     QApplication application(argc, argv);
     ReportFirstStart();
     benchmark::Initialize(&argc, argv);

@@ -8,6 +8,7 @@
 // printed next to its goal, with the time of each step of the import.
 //
 //     ImportBench [--runs N]
+#include "CatalogueHome.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/FolderEntries.h"
 #include "catalogue/PlaylistImport.h"
@@ -55,9 +56,7 @@ struct Size
 // 200 groups for the small playlist, 2,000 for the large one.
 constexpr std::array<Size, 2> kSizes{{{20000, 20, 10}, {200000, 50, 40}}};
 
-constexpr int kCategories = 300;
-constexpr int kStationsPerCategory = 100;
-constexpr int kCatalogueStations = kCategories * kStationsPerCategory;
+constexpr int kCatalogueStations = CCatalogueHome::kStations;
 // No station's search name holds it, so every search walks all the records.
 constexpr char kMissingQuery[] = "zqx no such station";
 
@@ -180,81 +179,6 @@ uint64_t WritePlaylist(const fs::path& path, const Size& size)
     }
     return uBytes;
 }
-
-std::string CatalogueStation(int nCategory, int nStation)
-{
-    const std::string strId = std::to_string(nCategory) + "/" + std::to_string(nStation);
-    return "<MENU_ITEM><CAPTION>Station " + strId + " News &amp; Talk</CAPTION><URL>http://stream" +
-           std::to_string(nCategory) + ".example.net:8000/live/" + std::to_string(nStation) +
-           ".m3u</URL><WEB>" + (nStation % 10 == 0 ? "TRUE" : "FALSE") + "</WEB></MENU_ITEM>\r\n";
-}
-
-// A category file with two nested menus, as the home server's lists have.
-std::string CategoryFile(int nCategory)
-{
-    std::string strXml = "<LIST><VERSION>1.0.0." + std::to_string(nCategory) +
-                         "</VERSION><MENU><CAPTION>Category " + std::to_string(nCategory) + "</CAPTION>\r\n";
-    for (int nStation = 0; nStation < kStationsPerCategory; ++nStation) {
-        if (nStation == 70) {
-            strXml += "<MENU><CAPTION>Regional</CAPTION>";
-        } else if (nStation == 85) {
-            strXml += "<MENU><CAPTION>Local</CAPTION>";
-        }
-        strXml += CatalogueStation(nCategory, nStation);
-    }
-    return strXml + "</MENU></MENU></MENU></LIST>\r\n";
-}
-
-void WriteScrambled(const fs::path& path, std::string strXml)
-{
-    CFileHandler::Scramble(reinterpret_cast<unsigned char*>(strXml.data()), strXml.size(),
-                           CFileHandler::kListFileKey);
-    std::ofstream(path, std::ios::binary) << strXml;
-}
-
-// A private home for the whole run: the catalogue in its working "res"
-// folder, the playlists, and the file My Stations is saved to. The children
-// inherit its environment.
-class CBenchHome
-{
-public:
-    CBenchHome()
-    {
-        std::string strTemplate = (fs::temp_directory_path() / "kestova-import-bench-XXXXXX").string();
-        if (::mkdtemp(strTemplate.data()) == nullptr) {
-            std::perror("mkdtemp");
-            std::exit(1);
-        }
-        m_root = strTemplate;
-        for (const char* pName : {"config", "data", "runtime"}) {
-            fs::create_directories(m_root / pName);
-        }
-        fs::permissions(m_root / "runtime", fs::perms::owner_all, fs::perm_options::replace);
-        ::setenv("HOME", m_root.c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (m_root / "config").c_str(), 1);
-        ::setenv("XDG_DATA_HOME", (m_root / "data").c_str(), 1);
-        ::setenv("XDG_RUNTIME_DIR", (m_root / "runtime").c_str(), 1);
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        const fs::path res = m_root / "data" / "Kestova" / "res";
-        fs::create_directories(res);
-        std::string strIndex = "<MOVIES_SETTINGS><VERSION>2.0.1.3</VERSION><MOVIES>";
-        for (int nCategory = 0; nCategory < kCategories; ++nCategory) {
-            const std::string strId = std::to_string(nCategory);
-            strIndex += "<CATEGORY><NAME>Category " + strId + "</NAME><FILE_NAME>Category" + strId +
-                        ".txt</FILE_NAME></CATEGORY>\r\n";
-            WriteScrambled(res / ("Category" + strId + ".txt"), CategoryFile(nCategory));
-        }
-        WriteScrambled(res / "MoviesSettings.txt", strIndex + "</MOVIES></MOVIES_SETTINGS>\r\n");
-    }
-    ~CBenchHome() { fs::remove_all(m_root); }
-    CBenchHome(const CBenchHome&) = delete;
-    CBenchHome& operator=(const CBenchHome&) = delete;
-
-    const fs::path& Root() const { return m_root; }
-
-private:
-    fs::path m_root;
-};
 
 // ------------------------------------------------------- one measurement
 
@@ -699,7 +623,9 @@ int RunParent(int argc, char** argv)
             return Fail("usage: ImportBench [--runs N]");
         }
     }
-    const CBenchHome home;
+    // The children inherit the home's environment.
+    const CCatalogueHome home;
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     std::vector<uint64_t> fileBytes;
     std::vector<fs::path> files;
     for (const Size& size : kSizes) {
@@ -731,7 +657,8 @@ int RunParent(int argc, char** argv)
     for (size_t i = 0; i < kSizes.size(); ++i) {
         PrintSize(runs, kSizes[i], fileBytes[i]);
     }
-    std::printf("\ncatalogue: %d stations in %d categories\n", kCatalogueStations, kCategories);
+    std::printf("\ncatalogue: %d stations in %d categories\n", kCatalogueStations,
+                CCatalogueHome::kCategories);
     return 0;
 }
 
