@@ -274,13 +274,13 @@ int RunFloor(const char* pFile)
     return 0;
 }
 
-// The median time of a search that walks every record.
-double SearchMilliseconds(const CArrayPtr& records)
+// The median time of a search that finds nothing, so looks at every record.
+double SearchMilliseconds(const std::function<intptr_t()>& search)
 {
     std::vector<double> times;
     for (int i = 0; i < 11; ++i) {
         const Clock::time_point start = Clock::now();
-        const intptr_t nFound = CStationSearch::FindMatch(records, 0, kMissingQuery);
+        const intptr_t nFound = search();
         times.push_back(MillisecondsSince(start));
         if (nFound >= 0) {
             return -1;
@@ -288,6 +288,23 @@ double SearchMilliseconds(const CArrayPtr& records)
     }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
+}
+
+// Today's search, a walk over the records, and the window's, over their packed
+// names; the first of the window's after a change packs them.
+void ReportSearches(CCatalogue& catalogue, const char* pWhen, CReport& report)
+{
+    const std::string strWhen = pWhen;
+    const CArrayPtr& records = catalogue.GetRecords();
+    report.Set(("search_walk_" + strWhen + "_ms").c_str(), SearchMilliseconds([&records] {
+                   return CStationSearch::FindMatch(records, 0, kMissingQuery);
+               }));
+    const Clock::time_point start = Clock::now();
+    catalogue.FindMatch(0, kMissingQuery);
+    report.Set(("search_first_" + strWhen + "_ms").c_str(), MillisecondsSince(start));
+    report.Set(("search_" + strWhen + "_ms").c_str(),
+               SearchMilliseconds([&catalogue] { return catalogue.FindMatch(0, kMissingQuery); }));
+    report.Set(("search_" + strWhen + "_records").c_str(), records.GetCount());
 }
 
 // The bytes of the stations' own text: title, address, logo and search name.
@@ -340,10 +357,8 @@ int RunImport(const char* pFile, bool bCatalogue, int nExpected)
     CReport report;
     CWindowSide side(bCatalogue, myStationsFile);
     CMyStations& mine = side.catalogue.GetMyStations();
-    const CArrayPtr& records = side.catalogue.GetRecords();
     if (bCatalogue) {
-        report.Set("search_before_ms", SearchMilliseconds(records));
-        report.Set("search_before_records", records.GetCount());
+        ReportSearches(side.catalogue, "before", report);
     }
     ::malloc_trim(0);
     const double dBefore = ResidentBytes();
@@ -381,8 +396,7 @@ int RunImport(const char* pFile, bool bCatalogue, int nExpected)
     if (fs::file_size(myStationsFile) != strText.size()) {
         return Fail("My Stations' file is not what Serialize gives");
     }
-    report.Set("search_after_ms", SearchMilliseconds(records));
-    report.Set("search_after_records", records.GetCount());
+    ReportSearches(side.catalogue, "after", report);
     report.Print();
     return 0;
 }
@@ -593,16 +607,18 @@ void PrintSize(const Runs& runs, const Size& size, uint64_t uFileBytes)
                 "goal under 400: %s\n",
                 Median(runs, strImport, "text_per_station"), dHeld,
                 Median(runs, strKey + " import-empty", "held_per_station"), Verdict(dHeld < 400));
-    const double dBeforeMs = Median(runs, strImport, "search_before_ms");
-    const double dBeforeRecords = Median(runs, strImport, "search_before_records");
-    const double dAfterMs = Median(runs, strImport, "search_after_ms");
-    const double dAfterRecords = Median(runs, strImport, "search_after_records");
-    const double dBeforeNs = dBeforeMs * 1e6 / dBeforeRecords;
-    const double dAfterNs = dAfterMs * 1e6 / dAfterRecords;
-    std::printf("search, no match: catalogue alone %.0f records %.2f ms (%.1f ns a record); "
-                "with the import %.0f records %.2f ms (%.1f ns a record); goal as fast a record: %s\n",
-                dBeforeRecords, dBeforeMs, dBeforeNs, dAfterRecords, dAfterMs, dAfterNs,
-                Verdict(dAfterNs <= dBeforeNs * 1.05));
+    const auto search = [&runs, &strImport](const char* pName) {
+        return Median(runs, strImport, std::string("search_") + pName);
+    };
+    std::printf(
+        "search, no match, walking the records: catalogue alone %.0f records %.2f ms; with the import "
+        "%.0f records %.2f ms\n",
+        search("before_records"), search("walk_before_ms"), search("after_records"), search("walk_after_ms"));
+    std::printf("search, no match, over the packed names: catalogue alone %.2f ms; with the import %.2f ms "
+                "(the first, which packs them, %.1f ms); goal as fast as today's walk of the catalogue "
+                "(%.2f ms): %s\n",
+                search("before_ms"), search("after_ms"), search("first_after_ms"), search("walk_before_ms"),
+                Verdict(search("after_ms") <= search("walk_before_ms")));
     const std::string strSteps = strKey + " steps";
     std::printf("steps (ms): read file %.1f, parse %.1f, build folder %.1f, free entries %.1f | adopt %.1f, "
                 "serialize %.1f (WriteM3u %.1f, folder paths %.1f) | atomic write %.1f of %.1f MB\n",

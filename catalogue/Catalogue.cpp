@@ -2,6 +2,7 @@
 
 #include "catalogue/CatalogueSource.h"
 #include "catalogue/IconFetch.h"
+#include "catalogue/StationSearch.h"
 #include "catalogue/VersionRecorder.h"
 #include "net/DownloadLimits.h"
 #include "net/MyDownload.h"
@@ -215,8 +216,21 @@ void CCatalogue::AddMenu(Handle hParent, const CCatalogItem* pParent, const CXml
 void CCatalogue::AddRecord(Handle hItem, CCatalogItem* pRecord)
 {
     pRecord->m_hTreeItem = hItem;
+    ++m_uRecordsAdded;
     // Records are only ever appended: the next record index is the count.
     m_tree.SetItemData(hItem, static_cast<intptr_t>(m_records.Add(pRecord)));
+}
+
+intptr_t CCatalogue::FindMatch(intptr_t nStart, const char* pQuery)
+{
+    if (pQuery == nullptr || pQuery[0] == '\0') {
+        return CStationSearch::FindMatch(m_records, nStart, pQuery);
+    }
+    const uint64_t uVersion = m_uRecordsAdded + m_myStations.GetChanges();
+    if (!m_searchText.IsFor(uVersion, m_records.GetCount())) {
+        m_searchText.Build(m_records, uVersion);
+    }
+    return m_searchText.FindMatch(nStart, pQuery);
 }
 
 int CCatalogue::LoadListIcon(const CMyString& strUrl)

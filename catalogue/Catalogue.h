@@ -15,6 +15,7 @@
 #include "catalogue/CatalogItem.h"
 #include "catalogue/ImageList.h"
 #include "catalogue/MyStations.h"
+#include "catalogue/SearchText.h"
 #include "catalogue/StationTreeModel.h"
 #include "catalogue/VersionRecorder.h"
 #include "util/ArrayString.h"
@@ -91,6 +92,9 @@ public:
     // The record index of a tree item (its item data).
     intptr_t GetRecordIndex(Handle hItem) const { return m_tree.GetItemData(hItem); }
     const CArrayPtr& GetRecords() const { return m_records; }
+    // The search of the station box (CStationSearch::FindMatch) over every
+    // record, through the packed search names once the query is not empty.
+    intptr_t FindMatch(intptr_t nStart, const char* pQuery);
 
     const CMyString& GetServerBase() const { return m_strServerBase; }
     void SetServerBase(const CMyString& strBase) { m_strServerBase = strBase; }
@@ -122,6 +126,10 @@ private:
     // The files being built from, during Build only.
     const CCatalogueSource* m_pSource = nullptr;
     CArrayPtr m_records{kRecordGrowBy};
+    // Counts the records added here; with My Stations' own count, the state
+    // the packed search names must match.
+    uint64_t m_uRecordsAdded = 0;
+    CSearchText m_searchText;
     // Owns the records from its first one on.
     CMyStations m_myStations{m_tree, m_records};
     const CMyString m_strFolder{CCatalogItem::kFolderAddress};

@@ -273,8 +273,8 @@ void CFolderTreeView::FindNext(CMyString* pQuery)
         m_strHeldQuery = pQuery != nullptr ? *pQuery : CMyString();
         return;
     }
-    const intptr_t nFound = CStationSearch::FindMatch(m_catalogue.GetRecords(), SelectedRecordIndex(0),
-                                                      pQuery != nullptr ? pQuery->GetBuffer() : nullptr);
+    const intptr_t nFound =
+        m_catalogue.FindMatch(SelectedRecordIndex(0), pQuery != nullptr ? pQuery->GetBuffer() : nullptr);
     if (nFound >= 0) {
         SelectRecord(m_catalogue.GetRecord(nFound));
         return;

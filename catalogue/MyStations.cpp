@@ -39,6 +39,7 @@ void CMyStations::Attach(std::unique_ptr<CStationFolder> pRoot)
     Register(*m_pRoot);
     m_nFirstRecord = m_records.GetCount();
     m_pRoot->AppendRecords(m_records);
+    ++m_uChanges;
     m_tree.SetFetcher([this](Handle hItem) { Fetch(hItem); });
     MakeRow(m_pRoot->GetRecord(), CStationTreeModel::kRoot, -1, m_nFirstRecord);
 }
@@ -149,6 +150,7 @@ void CMyStations::UpdateStation(CCatalogItem& station, const CPlaylistEntry& ent
     station.m_strCaption = entry.strTitle;
     station.m_strSearchName = entry.strTitle;
     station.m_strSearchName.MakeLower();
+    ++m_uChanges;
     m_tree.SetItemText(station.m_hTreeItem, station.m_strCaption);
     if (FolderOf(&station) != &folder) {
         if (std::unique_ptr<CCatalogItem> pStation = Detach(station)) {
@@ -165,6 +167,7 @@ void CMyStations::RenameFolder(CStationFolder& folder, const CMyString& strName)
     }
     CStationFolder* pParent = folder.GetParent();
     folder.SetName(pParent != nullptr ? pParent->UniqueChildName(strName) : strName);
+    ++m_uChanges;
     m_tree.SetItemText(folder.GetRecord().m_hTreeItem, folder.GetName());
     Save();
 }
@@ -248,6 +251,7 @@ void CMyStations::Relayout()
         m_records.RemoveRange(m_nFirstRecord, m_records.GetCount() - m_nFirstRecord, false);
     }
     m_pRoot->AppendRecords(m_records);
+    ++m_uChanges;
     // The rows carry their records' indexes, which have moved.
     std::vector<CStationFolder*> pending{m_pRoot.get()};
     while (!pending.empty()) {

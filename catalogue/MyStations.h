@@ -80,6 +80,9 @@ public:
     Handle EnsureTreeItem(CCatalogItem& record);
     // My Stations as the file holds it.
     std::string Serialize() const;
+    // Counts the changes to My Stations' records and their names: a search
+    // index made before a change is out of date.
+    uint64_t GetChanges() const { return m_uChanges; }
     // Writes the file now, on the writer's thread; false when there is no file.
     bool Save();
     // Waits until every save asked for has been written.
@@ -106,6 +109,7 @@ private:
     CMyString m_strFile;
     std::unique_ptr<CStationFolder> m_pRoot;
     uint32_t m_nFirstRecord = 0;
+    uint64_t m_uChanges = 0;
     std::unordered_map<const CCatalogItem*, CStationFolder*> m_folders;
     // Removed records and folders, kept alive (see Remove).
     std::vector<std::unique_ptr<CCatalogItem>> m_buriedRecords;

@@ -354,6 +354,39 @@ TEST_F(FolderTreeViewTest, FindNextStepsThroughMatchesAndWrapsRound)
     EXPECT_EQ(Selected(), 7);
 }
 
+// The search runs over a packed copy of the names: one made before an edit
+// of My Stations must not answer after it.
+TEST_F(FolderTreeViewTest, ASearchFindsMyStationsAsTheyAreAfterEachEdit)
+{
+    WriteCatalogue();
+    Open();
+    CMyStations& mine = m_pTree->GetCatalogue().GetMyStations();
+    Find("rock");
+    CPlaylistEntry entry;
+    entry.strTitle = "Morning Show";
+    entry.strAddress = "http://radio.example/morning";
+    CStationFolder* pFolder = mine.AddFolder(*mine.GetRoot(), "Shows");
+    ASSERT_NE(pFolder, nullptr);
+    CCatalogItem* pStation = mine.AddStation(*pFolder, entry);
+    ASSERT_NE(pStation, nullptr);
+    Find("morning");
+    EXPECT_EQ(m_pTree->GetSelectedItem(), pStation);
+
+    entry.strTitle = "Evening Show";
+    mine.UpdateStation(*pStation, entry, *pFolder);
+    Select(0);
+    Find("evening");
+    EXPECT_EQ(m_pTree->GetSelectedItem(), pStation);
+    mine.RenameFolder(*pFolder, "Late Shows");
+    Select(0);
+    Find("late shows");
+    EXPECT_EQ(m_pTree->GetSelectedItem(), &pFolder->GetRecord());
+    mine.Remove(*pStation);
+    Select(0);
+    Find("show");
+    EXPECT_EQ(m_pTree->GetSelectedItem(), &pFolder->GetRecord()) << "the removed station is not found";
+}
+
 TEST_F(FolderTreeViewTest, ASearchWithoutAMatchOffersTheWeb)
 {
     WriteCatalogue();
