@@ -50,7 +50,9 @@ CMprisState CDesktopControls::MakeState()
     }
     state.m_nTrack = m_nTrack;
     state.m_bCanPlay = m_host.CanPlay();
-    state.m_bPlaying = m_host.IsPlaying();
+    state.m_bPaused = m_host.IsPaused();
+    state.m_bPlaying = !state.m_bPaused && m_host.IsPlaying();
+    state.m_bCanPause = m_host.CanPause();
     state.m_strStation = LastCaption(m_host.GetStationCaptionPath());
     if (state.m_bPlaying)
         state.m_strTitle = m_host.GetNowPlaying();
@@ -83,12 +85,21 @@ void CDesktopControls::Stop()
     m_host.Stop();
 }
 
+// A stream pauses and goes on; a web station's page, which cannot pause, stops.
 void CDesktopControls::PlayPause()
 {
-    if (m_host.IsPlaying())
+    if (m_host.CanPause())
+        m_host.Pause();
+    else if (m_host.IsPlaying() && !m_host.IsPaused())
         m_host.Stop();
     else
         m_host.Play();
+}
+
+void CDesktopControls::Pause()
+{
+    if (m_host.CanPause())
+        m_host.Pause();
 }
 
 void CDesktopControls::Next()

@@ -29,6 +29,7 @@ public:
     void Quit() override;
     void Play() override;
     void Stop() override;
+    void Pause() override;
     void PlayPause() override;
     void Next() override;
     void Previous() override;

@@ -26,6 +26,11 @@ public:
     // Whether the stream plays or is on its way to; a shown web station's page
     // counts as playing.
     virtual bool IsPlaying() const = 0;
+    // Whether a stream plays or buffers, which pausing would hold; a web
+    // station's page cannot pause.
+    virtual bool CanPause() const = 0;
+    // Whether the shown station's stream is paused.
+    virtual bool IsPaused() const = 0;
     // The title the stream announces now; empty without one.
     virtual CMyString GetNowPlaying() const = 0;
 
@@ -34,6 +39,8 @@ public:
     virtual void Close() = 0;
     virtual void Play() = 0;
     virtual void Stop() = 0;
+    // Holds the stream's sound where it is; Play goes on from there.
+    virtual void Pause() = 0;
     // Selects the next (or previous) station of the list and plays it.
     virtual void PlayAdjacentStation(bool bNext) = 0;
     // nVolume is 0 to 100.

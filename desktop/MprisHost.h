@@ -15,6 +15,7 @@ public:
     virtual void Quit() = 0;
     virtual void Play() = 0;
     virtual void Stop() = 0;
+    virtual void Pause() = 0;
     virtual void PlayPause() = 0;
     // The next or previous station.
     virtual void Next() = 0;

@@ -89,7 +89,7 @@ constexpr char kInterfacesXml[] = R"(  <interface name="org.freedesktop.DBus.Int
 )";
 
 // The methods of the two MPRIS interfaces. Those without a host call are accepted
-// and do nothing: a stream has no pause and no position to move to. OpenUri,
+// and do nothing: a stream has no position to move to yet. OpenUri,
 // whose argument is vetted first, has an answer of its own (AnswerOpenUri).
 struct CControl
 {
@@ -107,7 +107,7 @@ constexpr CControl kControls[] = {
     {kMprisPlayerInterface, "PlayPause", "", &CMprisHost::PlayPause},
     {kMprisPlayerInterface, "Next", "", &CMprisHost::Next},
     {kMprisPlayerInterface, "Previous", "", &CMprisHost::Previous},
-    {kMprisPlayerInterface, "Pause", "", nullptr},
+    {kMprisPlayerInterface, "Pause", "", &CMprisHost::Pause},
     {kMprisPlayerInterface, "Seek", "x", nullptr},
     {kMprisPlayerInterface, "SetPosition", "ox", nullptr},
     {kMprisPlayerInterface, "OpenUri", "s", nullptr},

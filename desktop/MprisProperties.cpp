@@ -83,8 +83,9 @@ QVariantMap MprisRootProperties()
 QVariantMap MprisPlayerProperties(const CMprisState& state)
 {
     return {
-        {QStringLiteral("PlaybackStatus"),
-         state.m_bPlaying ? QStringLiteral("Playing") : QStringLiteral("Stopped")},
+        {QStringLiteral("PlaybackStatus"), state.m_bPlaying  ? QStringLiteral("Playing")
+                                           : state.m_bPaused ? QStringLiteral("Paused")
+                                                             : QStringLiteral("Stopped")},
         {QStringLiteral("Metadata"), Metadata(state)},
         {QStringLiteral("Volume"), state.m_dVolume},
         {QStringLiteral("Rate"), 1.0},
@@ -94,7 +95,7 @@ QVariantMap MprisPlayerProperties(const CMprisState& state)
         {QStringLiteral("CanGoNext"), state.m_bCanGoNext},
         {QStringLiteral("CanGoPrevious"), state.m_bCanGoPrevious},
         {QStringLiteral("CanPlay"), state.m_bCanPlay},
-        {QStringLiteral("CanPause"), false},
+        {QStringLiteral("CanPause"), state.m_bCanPause},
         {QStringLiteral("CanSeek"), false},
         {QStringLiteral("CanControl"), true},
     };

@@ -7,8 +7,10 @@
 
 struct CMprisState
 {
-    // "Playing", else "Stopped": the program has no pause.
+    // "Playing", "Paused", else "Stopped".
     bool m_bPlaying = false;
+    bool m_bPaused = false;
+    bool m_bCanPause = false;
     // The now-playing title, or the station's caption.
     CMyString m_strTitle;
     // The station's caption, shown as album and artist. Empty: nothing is loaded,

@@ -279,7 +279,19 @@ void CMediaPlayer::play()
     // Only an engine makes the player active.
     if (m_strUrl.IsEmpty() || (IsActive() && m_pEngine->GetLoadedUrl() == m_strUrl))
         return;
+    // A paused station goes on from where it paused, on the same connection.
+    if (get_playState() == kPaused && m_pEngine->GetLoadedUrl() == m_strUrl) {
+        m_pEngine->SetPaused(false);
+        return;
+    }
     Load();
+}
+
+void CMediaPlayer::pause()
+{
+    const int nState = get_playState();
+    if (nState == kPlaying || nState == kBuffering)
+        m_pEngine->SetPaused(true);
 }
 
 void CMediaPlayer::stop()

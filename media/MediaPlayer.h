@@ -60,6 +60,7 @@ public:
     CMyString get_URL() const override { return m_strUrl; }
     void play() override;
     void stop() override;
+    void pause() override;
     void close() override;
     int get_playState() const override;
     CMyString GetNowPlaying() const override;

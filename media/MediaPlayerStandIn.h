@@ -35,6 +35,7 @@ public:
     CMyString get_URL() const override { return m_strUrl; }
     void play() override { Log("play"); }
     void stop() override { Log("stop"); }
+    void pause() override { Log("pause"); }
     void close() override { Log("close"); }
     int get_playState() const override { return m_nPlayState; }
     CMyString get_status() const override { return m_strStatus; }

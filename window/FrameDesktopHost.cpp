@@ -99,6 +99,24 @@ bool CFrameDesktopHost::IsPlaying() const
     }
 }
 
+bool CFrameDesktopHost::CanPause() const
+{
+    const CRavelinView* pView = m_frame.GetView();
+    const CMediaControl* pPlayer = pView != nullptr ? pView->GetMediaPlayer() : nullptr;
+    if (pPlayer == nullptr || pView->IsShowingWebStation())
+        return false;
+    const int nState = pPlayer->get_playState();
+    return nState == CMediaControl::kPlaying || nState == CMediaControl::kBuffering;
+}
+
+bool CFrameDesktopHost::IsPaused() const
+{
+    const CRavelinView* pView = m_frame.GetView();
+    const CMediaControl* pPlayer = pView != nullptr ? pView->GetMediaPlayer() : nullptr;
+    return pPlayer != nullptr && !pView->IsShowingWebStation() &&
+           pPlayer->get_playState() == CMediaControl::kPaused;
+}
+
 CMyString CFrameDesktopHost::GetNowPlaying() const
 {
     const CRavelinView* pView = m_frame.GetView();
@@ -124,6 +142,12 @@ void CFrameDesktopHost::Play()
 void CFrameDesktopHost::Stop()
 {
     m_commands.OnCommand(CFrameIds::kStopId);
+}
+
+void CFrameDesktopHost::Pause()
+{
+    if (CRavelinView* pView = m_frame.GetView())
+        pView->Pause();
 }
 
 void CFrameDesktopHost::PlayAdjacentStation(bool bNext)

@@ -38,12 +38,15 @@ public:
     CMyString GetStationIconFile() const override;
     bool CanPlay() const override;
     bool IsPlaying() const override;
+    bool CanPause() const override;
+    bool IsPaused() const override;
     CMyString GetNowPlaying() const override;
 
     void BringToFront() override;
     void Close() override;
     void Play() override;
     void Stop() override;
+    void Pause() override;
     void PlayAdjacentStation(bool bNext) override;
     void SetVolume(int nVolume) override;
     void OpenPlaylist(const CMyString& strFileOrAddress) override;

@@ -187,11 +187,21 @@ void CRavelinView::Play()
             m_pWebBrowser->Navigate(strAddress);
         SetWebStationShown(m_pWebBrowser != nullptr);
     } else if (m_pMediaPlayer != nullptr) {
-        m_pMediaPlayer->put_URL(strAddress);
+        // A paused station goes on from where it paused.
+        const bool bPaused = m_pMediaPlayer->get_playState() == CMediaControl::kPaused &&
+                             m_pMediaPlayer->get_URL() == strAddress;
+        if (!bPaused)
+            m_pMediaPlayer->put_URL(strAddress);
         m_pMediaPlayer->play();
     }
     if (IsWindow(m_pFrame))
         PostMessage(m_pFrame, RegisterWindowMessage(kMainFrameMessage), kStationStartedCode, 0);
+}
+
+void CRavelinView::Pause()
+{
+    if (m_pMediaPlayer != nullptr && !m_station.IsWeb())
+        m_pMediaPlayer->pause();
 }
 
 void CRavelinView::PrepareForWeb()

@@ -58,6 +58,9 @@ public:
     void Play();
     // Stops the media player and sends the browser back to the home page.
     void Stop();
+    // Holds the stream's sound where it is; Play goes on from there on the
+    // same connection. A web station's page does not pause.
+    void Pause();
     // Full screen, only while a stream plays.
     void SetFullScreen();
     // Leaves full screen, or goes there as SetFullScreen does.

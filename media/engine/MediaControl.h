@@ -39,6 +39,9 @@ public:
     virtual void stop() = 0;
     // Stops and lets go of the address.
     virtual void close() = 0;
+    // Holds the sound of what plays where it is, while the stream keeps
+    // coming in; play goes on from there. Nothing happens when nothing plays.
+    virtual void pause() {}
     virtual int get_playState() const = 0;
     // A short text for the user: "Playing", "Buffering (45%)", "Error: ...";
     // empty before anything was played.

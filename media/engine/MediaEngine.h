@@ -27,6 +27,9 @@ public:
     // Opens and plays the address, replacing whatever played.
     virtual void Load(const CMyString& strUrl) = 0;
     virtual void Stop() = 0;
+    // Holds the sound where it is (true) or lets it go on (false); the stream
+    // keeps coming into the engine's buffer meanwhile. Load and Stop end a pause.
+    virtual void SetPaused(bool bPaused) = 0;
     virtual void SetVolume(int nVolume) = 0; // 0 to 100
     virtual void SetMute(bool bMute) = 0;
     virtual void SetStretchToFit(bool bStretch) = 0;

@@ -26,6 +26,9 @@ void CMediaState::OnPlaybackStarted()
     if (m_nPlayState == CMediaControl::kConnecting || m_nPlayState == CMediaControl::kBuffering) {
         m_bStarted = true;
         m_nPlayState = CMediaControl::kPlaying;
+    } else if (m_nPlayState == CMediaControl::kPaused) {
+        // Paused while it buffered: it plays once it goes on.
+        m_bStarted = true;
     }
 }
 
@@ -82,6 +85,14 @@ void CMediaState::OnEnded(EndReason reason, const CMyString& strError)
     }
 }
 
+void CMediaState::OnPaused(bool bPaused)
+{
+    if (bPaused && (m_nPlayState == CMediaControl::kPlaying || m_nPlayState == CMediaControl::kBuffering))
+        m_nPlayState = CMediaControl::kPaused;
+    else if (!bPaused && m_nPlayState == CMediaControl::kPaused)
+        m_nPlayState = m_bStarted ? CMediaControl::kPlaying : CMediaControl::kBuffering;
+}
+
 void CMediaState::OnStopped()
 {
     if (m_nPlayState != CMediaControl::kUndefined)
@@ -106,6 +117,8 @@ CMyString CMediaState::GetStatus() const
             strStatus += m_strTitle;
         }
         return strStatus;
+    case CMediaControl::kPaused:
+        return "Paused";
     case CMediaControl::kStopped:
         return "Stopped";
     case CMediaControl::kMediaEnded:

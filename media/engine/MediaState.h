@@ -40,6 +40,9 @@ public:
     void OnEnded(EndReason reason, const CMyString& strError);
     // The user stopped playing: nothing changes when nothing was playing.
     void OnStopped();
+    // The sound waits (true) or goes on (false). Only what plays or buffers
+    // pauses; the stream goes on coming in meanwhile.
+    void OnPaused(bool bPaused);
 
     int GetPlayState() const { return m_nPlayState; }
     // The error is that a live stream came to its end, cleanly.

@@ -135,6 +135,7 @@ bool CMpvEngine::Initialise()
     }
     mpv_request_log_messages(m_pHandle, "warn");
     mpv_observe_property(m_pHandle, 0, "paused-for-cache", MPV_FORMAT_FLAG);
+    mpv_observe_property(m_pHandle, 0, "pause", MPV_FORMAT_FLAG);
     mpv_observe_property(m_pHandle, 0, "cache-buffering-state", MPV_FORMAT_INT64);
     mpv_observe_property(m_pHandle, 0, "metadata", MPV_FORMAT_NODE);
     m_bDrawsIntoSurface = ReadProperty("options/vo") == "libmpv";
@@ -220,6 +221,8 @@ void CMpvEngine::Load(const CMyString& strUrl)
     m_bLoadPending = true;
     m_state.OnOpening();
     m_nowPlaying.Reset();
+    // The engine's pause outlives a file: a new station starts playing.
+    SetPaused(false);
     const char* args[] = {"loadfile", strUrl.GetText(), "replace", nullptr};
     MarkTime("loadfile");
     mpv_command_async(m_pHandle, kLoadReply, args);
@@ -231,6 +234,7 @@ void CMpvEngine::Stop()
     ContinueLoad();
     const char* args[] = {"stop", nullptr};
     Command(args);
+    SetPaused(false);
     m_strLoaded.Empty();
     m_bLoadPending = false;
     m_state.OnStopped();
@@ -242,6 +246,13 @@ void CMpvEngine::SetVolume(int nVolume)
     double dVolume = nVolume < 0 ? 0.0 : (nVolume > 100 ? 100.0 : nVolume);
     if (m_pHandle != nullptr)
         mpv_set_property_async(m_pHandle, 0, "volume", MPV_FORMAT_DOUBLE, &dVolume);
+}
+
+void CMpvEngine::SetPaused(bool bPaused)
+{
+    int nFlag = bPaused ? 1 : 0;
+    if (m_pHandle != nullptr)
+        mpv_set_property_async(m_pHandle, 0, "pause", MPV_FORMAT_FLAG, &nFlag);
 }
 
 void CMpvEngine::SetMute(bool bMute)
@@ -379,6 +390,10 @@ void CMpvEngine::HandleProperty(const mpv_event& event)
         if (!m_bLoadPending)
             OnMetadata(pProperty->format == MPV_FORMAT_NODE ? static_cast<const mpv_node*>(pProperty->data)
                                                             : nullptr);
+        return;
+    }
+    if (name == "pause" && pProperty->format == MPV_FORMAT_FLAG) {
+        m_state.OnPaused(*static_cast<int*>(pProperty->data) != 0);
         return;
     }
     if (name == "paused-for-cache" && pProperty->format == MPV_FORMAT_FLAG)

@@ -36,6 +36,7 @@ public:
 
     void Load(const CMyString& strUrl) override;
     void Stop() override;
+    void SetPaused(bool bPaused) override;
     void SetVolume(int nVolume) override;
     void SetMute(bool bMute) override;
     void SetStretchToFit(bool bStretch) override;

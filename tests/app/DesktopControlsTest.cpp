@@ -113,6 +113,41 @@ TEST_F(DesktopControlsTest, ShowWhatPlaysAndPlayTheNextStationSetTheVolumeAndSto
     EXPECT_TRUE(program.Close()) << program.Log();
 }
 
+// Pause holds a stream; Play/Pause on the desktop and the window's Play go on
+// with it on the connection it has, and the controls show it paused meanwhile.
+TEST_F(DesktopControlsTest, APausedStationGoesOnOnTheConnectionItHas)
+{
+    CProgram program(LogFile());
+    ASSERT_TRUE(program.Start()) << program.Log();
+    ASSERT_TRUE(WaitForService()) << program.Log();
+    ASSERT_TRUE(program.ClickUntil(target::TreeRow(1), "station line: \" Radio\\Evening Radio\""))
+        << program.Log();
+    program.Click(target::Control(1));
+    ASSERT_TRUE(program.WaitForLine("status line: \"  Playing: Evening Tones\"")) << program.Log();
+    EXPECT_TRUE(ProcessEventsUntil(
+        [] { return GetProperty("org.mpris.MediaPlayer2.Player", "CanPause") == "(<true>,)"; }));
+
+    program.Mark();
+    EXPECT_EQ(Playerctl({"pause"}), "");
+    ASSERT_TRUE(program.WaitForLine("status line: \"  Paused\"")) << program.Log();
+    EXPECT_TRUE(ProcessEventsUntil([] { return Playerctl({"status"}) == "Paused"; }))
+        << Playerctl({"status"});
+    program.Mark();
+    EXPECT_EQ(Playerctl({"play-pause"}), "");
+    ASSERT_TRUE(program.WaitForLine("status line: \"  Playing: Evening Tones\"")) << program.Log();
+    EXPECT_TRUE(ProcessEventsUntil([] { return Playerctl({"status"}) == "Playing"; }))
+        << Playerctl({"status"});
+
+    program.Mark();
+    EXPECT_EQ(Playerctl({"play-pause"}), "");
+    ASSERT_TRUE(program.WaitForLine("status line: \"  Paused\"")) << program.Log();
+    program.Mark();
+    program.Click(target::Control(1));
+    ASSERT_TRUE(program.WaitForLine("status line: \"  Playing: Evening Tones\"")) << program.Log();
+    EXPECT_EQ(m_server.RequestCount("/live.mp3"), 1) << "no new connection for going on";
+    EXPECT_TRUE(program.Close()) << program.Log();
+}
+
 // A web station showing its page plays, for the desktop's controls too:
 // Play/Pause stops it as the window's Stop does, without asking for the page
 // again, and the next Play/Pause opens it again.

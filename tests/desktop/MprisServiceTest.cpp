@@ -33,6 +33,7 @@ public:
     void Quit() override { Record("Quit"); }
     void Play() override { Record("Play"); }
     void Stop() override { Record("Stop"); }
+    void Pause() override { Record("Pause"); }
     void PlayPause() override { Record("PlayPause"); }
     void Next() override { Record("Next"); }
     void Previous() override { Record("Previous"); }
@@ -137,6 +138,7 @@ CMprisState PlayingStation()
     state.m_bCanGoNext = true;
     state.m_bCanGoPrevious = true;
     state.m_bCanPlay = true;
+    state.m_bCanPause = true;
     return state;
 }
 
@@ -210,7 +212,7 @@ TEST_F(MprisServiceTest, PropertiesCarryTheirInterfaceTypes)
         {kPlayer, "MaximumRate", "1.0"},
         {kPlayer, "Position", "int64 0"},
         {kPlayer, "CanGoNext", "true"},
-        {kPlayer, "CanPause", "false"},
+        {kPlayer, "CanPause", "true"},
         {kPlayer, "CanSeek", "false"},
         {kPlayer, "CanControl", "true"},
     };
@@ -295,7 +297,7 @@ TEST_F(MprisServiceTest, ControlsReachTheHostOnTheUserInterfaceThread)
         {strPlayerctl, {QStringLiteral("play")}, "Play"},
         {strPlayerctl, {QStringLiteral("stop")}, "Stop"},
         {strPlayerctl, {QStringLiteral("play-pause")}, "PlayPause"},
-        {strGdbus, {kPlayer + QStringLiteral(".Pause")}, nullptr},
+        {strGdbus, {kPlayer + QStringLiteral(".Pause")}, "Pause"},
         {strGdbus, {kPlayer + QStringLiteral(".Seek"), QStringLiteral("5000000")}, nullptr},
         {strGdbus, {kRoot + QStringLiteral(".Raise")}, "Raise"},
         {strGdbus, {kRoot + QStringLiteral(".Quit")}, "Quit"},
@@ -452,7 +454,13 @@ TEST_F(MprisServiceTest, PropertiesChangedAnnouncesExactlyWhatChanged)
          "'xesam:title': <'Afternoon Jazz'>}>}"},
         {[](CMprisState&) {}, nullptr},
         {[](CMprisState& s) { s.m_dVolume = 0.75; }, "{'Volume': <0.75>}"},
-        {[](CMprisState& s) { s.m_bPlaying = false; }, "{'PlaybackStatus': <'Stopped'>}"},
+        {[](CMprisState& s) {
+             s.m_bPlaying = false;
+             s.m_bPaused = true;
+             s.m_bCanPause = false;
+         },
+         "{'CanPause': <false>, 'PlaybackStatus': <'Paused'>}"},
+        {[](CMprisState& s) { s.m_bPaused = false; }, "{'PlaybackStatus': <'Stopped'>}"},
         {[](CMprisState& s) {
              s.m_bCanGoNext = false;
              s.m_bCanGoPrevious = false;

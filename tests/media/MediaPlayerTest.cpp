@@ -8,6 +8,7 @@
 #include "support/TestHome.h"
 
 #include <QElapsedTimer>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <memory>
@@ -26,6 +27,11 @@ protected:
     }
 
     CMyString Url(const std::string& strPath) const { return m_server.Url(strPath).c_str(); }
+    // A time property of the engine ("time-pos"), in seconds.
+    double Seconds(const char* pProperty) const
+    {
+        return std::atof(m_player.ReadEngineProperty(pProperty).GetText());
+    }
 
     CTestHome m_home;
     MediaServer m_server{MediaFolder()};
@@ -116,6 +122,43 @@ INSTANTIATE_TEST_SUITE_P(
 
 // What plays now follows the station: radio stream titles as the server sends
 // them, and the comments of each part of a chained Ogg stream, as plain text.
+// Paused, a live station keeps coming into the engine's buffer on the one
+// connection it has; play goes on from the paused moment, not from the present.
+TEST_F(MediaPlayerTest, APausedLiveStationGoesOnFromWhereItPaused)
+{
+    m_player.put_URL(Url("/live.mp3"));
+    ASSERT_TRUE(WaitForState(m_player, CMediaControl::kPlaying)) << StatusOf(m_player);
+    ProcessEventsUntil([] { return false; }, 1000);
+    m_player.pause();
+    ASSERT_TRUE(WaitForState(m_player, CMediaControl::kPaused)) << StatusOf(m_player);
+    EXPECT_EQ(StatusOf(m_player), "Paused");
+    const double dPausedAt = Seconds("time-pos");
+    const double dBuffered = Seconds("demuxer-cache-duration");
+    ProcessEventsUntil([] { return false; }, 3000);
+    EXPECT_NEAR(Seconds("time-pos"), dPausedAt, 0.1);
+    EXPECT_GT(Seconds("demuxer-cache-duration"), dBuffered + 2) << "the stream goes on coming in";
+
+    m_player.play();
+    ASSERT_TRUE(WaitForState(m_player, CMediaControl::kPlaying)) << StatusOf(m_player);
+    ProcessEventsUntil([] { return false; }, 1000);
+    const double dNow = Seconds("time-pos");
+    EXPECT_GT(dNow, dPausedAt + 0.5);
+    EXPECT_LT(dNow, dPausedAt + 2.5) << "went on from the paused moment";
+    EXPECT_EQ(m_server.RequestCount("/live.mp3"), 1);
+
+    // Another station starts playing; Stop ends a pause too.
+    m_player.pause();
+    ASSERT_TRUE(WaitForState(m_player, CMediaControl::kPaused));
+    m_player.put_URL(Url("/tone.mp3"));
+    ASSERT_TRUE(WaitForState(m_player, CMediaControl::kPlaying)) << StatusOf(m_player);
+    m_player.pause();
+    ASSERT_TRUE(WaitForState(m_player, CMediaControl::kPaused));
+    m_player.stop();
+    EXPECT_EQ(m_player.get_playState(), CMediaControl::kStopped);
+    m_player.play();
+    EXPECT_TRUE(WaitForState(m_player, CMediaControl::kPlaying)) << StatusOf(m_player);
+}
+
 TEST_F(MediaPlayerTest, TheStatusFollowsTheTitlesTheStationSends)
 {
     m_player.put_URL(Url("/titles.mp3"));

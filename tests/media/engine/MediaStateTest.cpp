@@ -44,6 +44,41 @@ TEST(MediaState, FollowsAStationFromConnectingToPlaying)
     EXPECT_EQ(state.GetPlayState(), CMediaControl::kPlaying);
 }
 
+// Only what plays or buffers pauses; a stream paused while it buffered
+// plays when it goes on once it has started, and a new station is not paused.
+TEST(MediaState, PausesWhatPlaysAndGoesOnAsItWas)
+{
+    CMediaState state = Playing(true);
+    state.OnTitle("Night Shift");
+    state.OnPaused(true);
+    EXPECT_EQ(state.GetPlayState(), CMediaControl::kPaused);
+    EXPECT_EQ(state.GetStatus(), "Paused");
+    state.OnBuffering(true, 10);
+    EXPECT_EQ(state.GetPlayState(), CMediaControl::kPaused) << "the sound waits, not for the network";
+    state.OnBuffering(false, 100);
+    state.OnPaused(false);
+    EXPECT_EQ(state.GetStatus(), "Playing: Night Shift");
+
+    CMediaState buffering;
+    buffering.OnOpening();
+    buffering.OnPaused(true);
+    EXPECT_EQ(buffering.GetPlayState(), CMediaControl::kConnecting) << "nothing to hold yet";
+    buffering.OnOpened(true);
+    buffering.OnPaused(true);
+    buffering.OnPlaybackStarted();
+    EXPECT_EQ(buffering.GetPlayState(), CMediaControl::kPaused);
+    buffering.OnPaused(false);
+    EXPECT_EQ(buffering.GetPlayState(), CMediaControl::kPlaying);
+
+    state.OnPaused(true);
+    state.OnOpening();
+    state.OnPaused(false);
+    EXPECT_EQ(state.GetPlayState(), CMediaControl::kConnecting);
+    state.OnPaused(true);
+    state.OnEnded(EndReason::kStopped, {});
+    EXPECT_EQ(state.GetPlayState(), CMediaControl::kStopped);
+}
+
 // A title from a stream shows in one line of plain text, however long it is
 // and whatever bytes it holds; no character is cut in half.
 TEST(MediaState, ATitleIsOneLineOfPlainTextOfBoundedLength)
