@@ -2,6 +2,7 @@
 
 #include "catalogue/FolderTreeView.h"
 #include "catalogue/Station.h"
+#include "media/engine/MediaControl.h"
 #include "skin/MyOwnButton.h"
 #include "skin/MySlider.h"
 #include "window/MainFrame.h"
@@ -112,6 +113,20 @@ void CFrameKeyboard::AddShortcuts()
     AddShortcut(Qt::ALT | Qt::Key_Left, command(CFrameIds::kPreviousId), control(CFrameIds::PreviousControl));
     AddShortcut(Qt::ALT | Qt::Key_Right, command(CFrameIds::kNextId), control(CFrameIds::NextControl));
     AddShortcut(Qt::CTRL | Qt::Key_M, command(CFrameIds::kMuteId), control(CFrameIds::MuteControl));
+    // The keyboard's Pause key and the media keys, where the desktop leaves them to the window.
+    AddShortcut(
+        Qt::Key_Pause, [this] { TogglePause(); }, nullptr);
+    AddShortcut(
+        Qt::Key_MediaTogglePlayPause, [this] { TogglePause(); }, nullptr);
+    AddShortcut(
+        Qt::Key_MediaPause,
+        [this] {
+            if (CRavelinView* pView = m_frame.GetView())
+                pView->Pause();
+        },
+        nullptr);
+    AddShortcut(Qt::Key_MediaPlay, command(CFrameIds::kPlayId), nullptr);
+    AddShortcut(Qt::Key_MediaStop, command(CFrameIds::kStopId), nullptr);
     AddShortcut(
         Qt::Key_F11,
         [this] {
@@ -137,6 +152,19 @@ void CFrameKeyboard::AddShortcuts()
             Qt::ALT | digit, [this, pSlot] { m_frame.GetCommands().AssignPreset(*pSlot); },
             pSlot->GetPresetButton());
     }
+}
+
+// A stream that plays pauses; anything else plays, which lets a paused one go on.
+void CFrameKeyboard::TogglePause()
+{
+    CRavelinView* pView = m_frame.GetView();
+    const CMediaControl* pPlayer = pView != nullptr ? pView->GetMediaPlayer() : nullptr;
+    const int nState = pPlayer != nullptr ? pPlayer->get_playState() : CMediaControl::kUndefined;
+    if ((nState == CMediaControl::kPlaying || nState == CMediaControl::kBuffering) &&
+        !pView->IsShowingWebStation())
+        pView->Pause();
+    else
+        m_frame.OnCommand(CFrameIds::kPlayId);
 }
 
 void CFrameKeyboard::AddShortcut(const QKeySequence& keys, std::function<void()> action, QWidget* pControl)

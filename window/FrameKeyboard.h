@@ -41,6 +41,7 @@ private:
     void AddShortcut(const QKeySequence& keys, std::function<void()> action, QWidget* pControl);
     bool OnButtonKey(CMyOwnButton& button, const QKeyEvent& key);
     void StepVolume(int nStep);
+    void TogglePause();
     void FocusSearchBox();
 
     CMainFrame& m_frame;

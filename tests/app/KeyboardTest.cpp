@@ -53,6 +53,13 @@ TEST_F(KeyboardTest, SearchPlayPresetVolumeMuteAndFullScreenWithKeysAlone)
         program.Keys({"ctrl+p"});
         ASSERT_TRUE(WaitFor([&] { return Plays() >= 1; })) << program.Log();
         ASSERT_TRUE(program.WaitForLine("status line: \"  Playing\"")) << program.Log();
+        // The Pause key holds the stream and lets it go on, on the same connection.
+        program.Keys({"Pause"});
+        ASSERT_TRUE(program.WaitForLine("status line: \"  Paused\"")) << program.Log();
+        program.Mark();
+        program.Keys({"Pause"});
+        ASSERT_TRUE(program.WaitForLine("status line: \"  Playing\"")) << program.Log();
+        EXPECT_EQ(Plays(), 1);
 
         // From the search box: the engine button, the tree, preset 1's play
         // and store buttons, preset 2's play button, then its store button.
