@@ -10,6 +10,7 @@
 #include "support/MediaServer.h"
 #include "support/MediaTestSupport.h"
 #include "support/ProgramDriver.h"
+#include "window/FrameStations.h"
 
 #include <QDrag>
 #include <QGuiApplication>
@@ -27,20 +28,6 @@
 #include <vector>
 
 namespace {
-
-// The tree menu's entries in their order; the arrow keys skip its separators,
-// so entry n is n + 1 presses of Down away from a menu just opened.
-enum class MenuEntry
-{
-    kAddStation,
-    kAddPlaying,
-    kNewFolder,
-    kEdit,
-    kRemove,
-    kImportFile,
-    kImportAddress,
-    kExport
-};
 
 // The tree's rows with the catalogue of the fixture, its one category open.
 constexpr int kCatalogueStationRow = 1;
@@ -175,15 +162,16 @@ protected:
     }
 
     // Selects the row with a click, opens the tree's menu with the menu key and
-    // chooses the entry with the arrow keys and Return.
-    void ChooseFromMenu(CProgram& program, int nRow, MenuEntry entry)
+    // chooses the entry with the arrow keys and Return. The menu lists the
+    // commands in their order, and the arrow keys skip its separators.
+    void ChooseFromMenu(CProgram& program, int nRow, CFrameStations::Command entry)
     {
         program.Click(target::TreeRow(nRow));
         const std::string strBefore = WindowsOf(program);
         program.Keys({"Menu"});
         ASSERT_TRUE(WaitFor([&] { return WindowsOf(program) != strBefore; })) << "no menu showed";
         QStringList keys;
-        for (int i = 0; i <= static_cast<int>(entry); ++i)
+        for (int i = CFrameStations::kAddStation; i <= entry; ++i)
             keys << "Down";
         program.Keys(keys << "Return");
     }
@@ -216,7 +204,7 @@ TEST_F(MyStationsProgramTest, AStationAddedByItsAddressIsTriedSavedAndPlays)
 {
     CProgram program(LogFile());
     ASSERT_TRUE(program.Start()) << program.Log();
-    ChooseFromMenu(program, kCatalogueStationRow, MenuEntry::kAddStation);
+    ChooseFromMenu(program, kCatalogueStationRow, CFrameStations::kAddStation);
     const unsigned long uDialog = FindWindow("^Add a Station$");
     ASSERT_TRUE(FocusWindow(uDialog)) << program.Log();
     // A new station's dialog starts in the address; the name is the field before it.
@@ -267,7 +255,7 @@ TEST_F(MyStationsProgramTest, PlaylistsFromTheDesktopAndFromAnAddressKeepTheirGr
     ASSERT_TRUE(program.WaitForLine("status line: \"  3 stations imported, 1 line skipped\""))
         << program.Log();
 
-    ChooseFromMenu(program, kCatalogueStationRow, MenuEntry::kImportAddress);
+    ChooseFromMenu(program, kCatalogueStationRow, CFrameStations::kImportAddress);
     ASSERT_TRUE(AnswerDialog(program, "^Import a playlist$", QString::fromStdString(Url("/channels.m3u"))))
         << program.Log();
     ASSERT_TRUE(program.WaitForLine("status line: \"  2 stations imported, 1 line skipped\""))
@@ -312,12 +300,12 @@ TEST_F(MyStationsProgramTest, AnExportedFolderImportsAgainAsTheSameStations)
         << program.Log();
 
     // The imported folder is My Stations' only row.
-    ChooseFromMenu(program, kMyStationsRow + 1, MenuEntry::kExport);
+    ChooseFromMenu(program, kMyStationsRow + 1, CFrameStations::kExport);
     ASSERT_TRUE(AnswerDialog(program, "^Export as M3U$", QString::fromStdString(exported.string())))
         << program.Log();
     ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(exported); })) << program.Log();
 
-    ChooseFromMenu(program, kMyStationsRow + 1, MenuEntry::kImportFile);
+    ChooseFromMenu(program, kMyStationsRow + 1, CFrameStations::kImportFile);
     ASSERT_TRUE(AnswerDialog(program, "^Import a playlist file$", QString::fromStdString(exported.string())))
         << program.Log();
     ASSERT_TRUE(program.WaitForLine("status line: \"  3 stations imported\"")) << program.Log();
@@ -353,7 +341,7 @@ TEST_F(MyStationsProgramTest, AnOwnStationInAPresetPlaysAfterARestart)
             << program.Log();
         ASSERT_TRUE(program.AnswerMessageBox()) << program.Log();
 
-        ChooseFromMenu(program, kMyStationsRow + 2, MenuEntry::kAddPlaying);
+        ChooseFromMenu(program, kMyStationsRow + 2, CFrameStations::kAddPlaying);
         ASSERT_TRUE(program.WaitForLine("station line: \" My Stations\\Night Tones\"")) << program.Log();
         program.Click(target::Control(0));
         ASSERT_TRUE(program.WaitForLine("status line: \"  Stopped\"")) << program.Log();
