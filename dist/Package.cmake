@@ -19,8 +19,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries the program and its web view module link come from
 # dpkg-shlibdeps, and with the web engine's library its page process
 # (libqt6webenginecore6-bin). Added by hand is what runs without being linked:
-# the OpenGL drivers for video and pages, the desktop's browser opener, and the
-# fonts the skin names.
+# the OpenGL drivers for video and pages, the desktop's browser opener, the
+# fonts the skin names, and Qt's Wayland platform plugin for Wayland sessions.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1-mesa-dri, xdg-utils, fonts-liberation, fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1-mesa-dri, xdg-utils, fonts-liberation, fonts-dejavu-core, qt6-wayland")
 include(CPack)

@@ -288,8 +288,9 @@ TEST_F(InstallTest, ThePackageHoldsTheTreeUnderUsrAndNamesItsDependencies)
     const CRun fields = RunToEnd("dpkg-deb", {"-f", Text(package), "Package", "Version", "Depends"});
     EXPECT_NE(fields.strOutput.find("Package: kestova\n"), std::string::npos) << fields.strOutput;
     EXPECT_NE(fields.strOutput.find("Version: " KESTOVA_VERSION "\n"), std::string::npos) << fields.strOutput;
-    for (const char* pDependency : {"libmpv2", "libqt6webenginewidgets6", "libqt6webenginecore6-bin",
-                                    "xdg-utils", "fonts-liberation", "fonts-dejavu-core", "libgl1-mesa-dri"})
+    for (const char* pDependency :
+         {"libmpv2", "libqt6webenginewidgets6", "libqt6webenginecore6-bin", "xdg-utils", "fonts-liberation",
+          "fonts-dejavu-core", "libgl1-mesa-dri", "qt6-wayland"})
         EXPECT_NE(fields.strOutput.find(pDependency), std::string::npos) << pDependency << "\n"
                                                                          << fields.strOutput;
 }
