@@ -90,7 +90,7 @@ void CDesktopControls::PlayPause()
 {
     if (m_host.CanPause())
         m_host.Pause();
-    else if (m_host.IsPlaying() && !m_host.IsPaused())
+    else if (m_host.IsPlaying())
         m_host.Stop();
     else
         m_host.Play();

@@ -23,8 +23,8 @@ public:
     virtual CMyString GetStationAddress() const = 0;
     virtual CMyString GetStationIconFile() const = 0;
     virtual bool CanPlay() const = 0;
-    // Whether the stream plays or is on its way to; a shown web station's page
-    // counts as playing.
+    // Whether the stream plays or is on its way to (a paused one does not); a
+    // shown web station's page counts as playing.
     virtual bool IsPlaying() const = 0;
     // Whether a stream plays or buffers, which pausing would hold; a web
     // station's page cannot pause.
