@@ -8,33 +8,12 @@
 #include "support/ListFiles.h"
 #include "support/MediaServer.h"
 #include "support/MediaTestSupport.h"
+#include "support/MprisClients.h"
 #include "support/ProgramDriver.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-// Runs a client of the bus; what it printed, trimmed, or "<failed>".
-std::string Client(const QString& strProgram, const QStringList& arguments)
-{
-    QProcess client;
-    client.start(strProgram, arguments);
-    if (!client.waitForFinished(10000) || client.exitCode() != 0)
-        return "<failed>";
-    return client.readAllStandardOutput().trimmed().toStdString();
-}
-
-std::string Playerctl(const QStringList& arguments)
-{
-    return Client("playerctl", QStringList{"--player=kestova"} + arguments);
-}
-
-std::string GetProperty(const QString& strInterface, const QString& strName)
-{
-    return Client("gdbus", {"call", "--session", "--dest", "org.mpris.MediaPlayer2.kestova", "--object-path",
-                            "/org/mpris/MediaPlayer2", "--method", "org.freedesktop.DBus.Properties.Get",
-                            strInterface, strName});
-}
 
 class DesktopControlsTest : public CQtTest
 {

@@ -7,6 +7,7 @@
 #include "support/CatalogueFiles.h"
 #include "support/MediaServer.h"
 #include "support/MediaTestSupport.h"
+#include "support/MprisClients.h"
 #include "support/ProgramDriver.h"
 #include "support/WestonSession.h"
 
@@ -14,15 +15,6 @@
 #include <string>
 
 namespace {
-
-// What a call of the desktop's control tool prints, without the line end.
-std::string Playerctl(const QStringList& arguments)
-{
-    QProcess process;
-    process.start("playerctl", QStringList{"--player=kestova"} + arguments);
-    process.waitForFinished(10000);
-    return process.readAllStandardOutput().trimmed().toStdString();
-}
 
 class WaylandSessionTest : public CQtTest
 {
@@ -62,10 +54,7 @@ TEST_F(WaylandSessionTest, PlaysAsAWaylandClientWithoutAnXDisplay)
 
     EXPECT_EQ(Playerctl({"pause"}), "");
     EXPECT_TRUE(program.WaitForLine("status line: \"  Paused\"")) << program.Log();
-    QProcess quit;
-    quit.start("gdbus", {"call", "--session", "--dest", "org.mpris.MediaPlayer2.kestova", "--object-path",
-                         "/org/mpris/MediaPlayer2", "--method", "org.mpris.MediaPlayer2.Quit"});
-    quit.waitForFinished(10000);
+    CallMpris("org.mpris.MediaPlayer2.Quit");
     EXPECT_TRUE(program.WaitForExit()) << program.Log();
     // Nothing tried the X11 platform, or any X display.
     EXPECT_EQ(program.Log().find("xcb"), std::string::npos) << program.Log();
