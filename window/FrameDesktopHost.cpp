@@ -102,19 +102,13 @@ bool CFrameDesktopHost::IsPlaying() const
 bool CFrameDesktopHost::CanPause() const
 {
     const CRavelinView* pView = m_frame.GetView();
-    const CMediaControl* pPlayer = pView != nullptr ? pView->GetMediaPlayer() : nullptr;
-    if (pPlayer == nullptr || pView->IsShowingWebStation())
-        return false;
-    const int nState = pPlayer->get_playState();
-    return nState == CMediaControl::kPlaying || nState == CMediaControl::kBuffering;
+    return pView != nullptr && pView->CanPause();
 }
 
 bool CFrameDesktopHost::IsPaused() const
 {
     const CRavelinView* pView = m_frame.GetView();
-    const CMediaControl* pPlayer = pView != nullptr ? pView->GetMediaPlayer() : nullptr;
-    return pPlayer != nullptr && !pView->IsShowingWebStation() &&
-           pPlayer->get_playState() == CMediaControl::kPaused;
+    return pView != nullptr && pView->IsPaused();
 }
 
 CMyString CFrameDesktopHost::GetNowPlaying() const

@@ -2,7 +2,6 @@
 
 #include "catalogue/FolderTreeView.h"
 #include "catalogue/Station.h"
-#include "media/engine/MediaControl.h"
 #include "skin/MyOwnButton.h"
 #include "skin/MySlider.h"
 #include "window/MainFrame.h"
@@ -158,10 +157,7 @@ void CFrameKeyboard::AddShortcuts()
 void CFrameKeyboard::TogglePause()
 {
     CRavelinView* pView = m_frame.GetView();
-    const CMediaControl* pPlayer = pView != nullptr ? pView->GetMediaPlayer() : nullptr;
-    const int nState = pPlayer != nullptr ? pPlayer->get_playState() : CMediaControl::kUndefined;
-    if ((nState == CMediaControl::kPlaying || nState == CMediaControl::kBuffering) &&
-        !pView->IsShowingWebStation())
+    if (pView != nullptr && pView->CanPause())
         pView->Pause();
     else
         m_frame.OnCommand(CFrameIds::kPlayId);

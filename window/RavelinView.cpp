@@ -200,8 +200,22 @@ void CRavelinView::Play()
 
 void CRavelinView::Pause()
 {
-    if (m_pMediaPlayer != nullptr && !m_station.IsWeb())
+    if (CanPause())
         m_pMediaPlayer->pause();
+}
+
+bool CRavelinView::CanPause() const
+{
+    if (m_pMediaPlayer == nullptr || IsShowingWebStation())
+        return false;
+    const int nState = m_pMediaPlayer->get_playState();
+    return nState == CMediaControl::kPlaying || nState == CMediaControl::kBuffering;
+}
+
+bool CRavelinView::IsPaused() const
+{
+    return m_pMediaPlayer != nullptr && !IsShowingWebStation() &&
+           m_pMediaPlayer->get_playState() == CMediaControl::kPaused;
 }
 
 void CRavelinView::PrepareForWeb()

@@ -61,6 +61,10 @@ public:
     // Holds the stream's sound where it is; Play goes on from there on the
     // same connection. A web station's page does not pause.
     void Pause();
+    // Whether a stream plays or buffers, which Pause would hold.
+    bool CanPause() const;
+    // Whether the stream is paused.
+    bool IsPaused() const;
     // Full screen, only while a stream plays.
     void SetFullScreen();
     // Leaves full screen, or goes there as SetFullScreen does.
