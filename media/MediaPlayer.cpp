@@ -89,6 +89,7 @@ CMediaEngine* CMediaPlayer::Engine()
     m_pEngine->SetVolume(m_nVolume);
     m_pEngine->SetMute(m_bMute);
     m_pEngine->SetStretchToFit(m_bStretchToFit);
+    m_buffer.Attach(m_pEngine.get());
     return m_pEngine.get();
 }
 
@@ -187,10 +188,13 @@ void CMediaPlayer::OpenInEngine()
     }
     CMediaEngine* pEngine = Engine();
     m_bNoEngine = pEngine == nullptr || !pEngine->IsReady();
-    if (m_bNoEngine)
+    if (m_bNoEngine) {
         NotifyChanged();
-    else
-        pEngine->Load(m_strUrl);
+        return;
+    }
+    pEngine->Load(m_strUrl);
+    // After the load: a recording's new part goes with the new connection.
+    m_buffer.OnOpening(m_buffer.IsRecording() && m_strRecordedUrl == m_strUrl);
 }
 
 void CMediaPlayer::Refuse()
@@ -200,6 +204,7 @@ void CMediaPlayer::Refuse()
     m_bHeard = false;
     m_bNoEngine = false;
     put_fullScreen(false);
+    m_buffer.OnStopped();
     if (m_pEngine != nullptr)
         m_pEngine->Stop();
     NotifyChanged();
@@ -207,6 +212,7 @@ void CMediaPlayer::Refuse()
 
 void CMediaPlayer::OnEngineChanged()
 {
+    m_buffer.OnEngineChanged();
     const int nState = m_pEngine->GetState().GetPlayState();
     if (nState == kPlaying) {
         // The play clock runs from the start of a play, not from the end of a wait for the network.
@@ -282,6 +288,7 @@ void CMediaPlayer::play()
     // A paused station goes on from where it paused, on the same connection.
     if (get_playState() == kPaused && m_pEngine->GetLoadedUrl() == m_strUrl) {
         m_pEngine->SetPaused(false);
+        m_buffer.Resume();
         return;
     }
     Load();
@@ -290,8 +297,18 @@ void CMediaPlayer::play()
 void CMediaPlayer::pause()
 {
     const int nState = get_playState();
-    if (nState == kPlaying || nState == kBuffering)
-        m_pEngine->SetPaused(true);
+    if (nState != kPlaying && nState != kBuffering)
+        return;
+    m_pEngine->SetPaused(true);
+    m_buffer.Pause();
+}
+
+bool CMediaPlayer::StartRecording(const CMyString& strStation, CMyString& strError)
+{
+    const bool bStarted = m_buffer.StartRecording(strStation, strError);
+    if (bStarted)
+        m_strRecordedUrl = m_strUrl;
+    return bStarted;
 }
 
 void CMediaPlayer::stop()
@@ -301,6 +318,7 @@ void CMediaPlayer::stop()
     m_bNoEngine = false;
     m_bRefused = false;
     put_fullScreen(false);
+    m_buffer.OnStopped();
     // An engine that works says it stopped; without one, the view still has
     // to hear that the error of the last play is gone.
     if (m_pEngine != nullptr && m_pEngine->IsReady())
@@ -351,7 +369,11 @@ CMyString CMediaPlayer::get_status() const
         return kNoEngineText;
     if (m_bFinished)
         return "Finished";
-    return m_pEngine != nullptr ? m_pEngine->GetState().GetStatus() : CMyString();
+    if (m_pEngine == nullptr)
+        return {};
+    CMyString strStatus = m_pEngine->GetState().GetStatus();
+    strStatus += m_buffer.DescribeExtras();
+    return strStatus;
 }
 
 void CMediaPlayer::put_fullScreen(bool bFullScreen)

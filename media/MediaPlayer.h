@@ -18,6 +18,10 @@
 // attempts at once. An address that never played shows its error as it is,
 // and one that keeps ending cleanly after a short play has finished.
 //
+// A live stream keeps coming into a bounded buffer (CLiveBuffer): pause holds
+// the sound and play goes on from there; the sound moves back and forth in
+// the buffer; what arrives can be recorded, and the last song or minutes saved.
+//
 // Every address passes the stream gate (CStreamAddress) on its way to the
 // engine, whether the user, a preset, the desktop's controls or a reconnect
 // asked for it. One that the gate refuses never reaches the engine: whatever
@@ -26,6 +30,7 @@
 // copyable.
 #pragma once
 
+#include "media/LiveBuffer.h"
 #include "media/ReconnectPlan.h"
 #include "media/engine/MediaControl.h"
 
@@ -79,6 +84,20 @@ public:
     // Loads the engine's module on a worker thread.
     void Prepare() override;
 
+    bool CanShift() const override { return m_buffer.CanShift(); }
+    void Shift(double dSeconds) override { m_buffer.Shift(dSeconds); }
+    void GoLive() override { m_buffer.GoLive(); }
+    double GetSecondsBehindLive() const override { return m_buffer.Behind(); }
+    void SetBufferMinutes(int nMinutes) override { m_buffer.SetMinutes(nMinutes); }
+    bool CanRecord() const override { return m_buffer.CanRecord(); }
+    bool StartRecording(const CMyString& strStation, CMyString& strError) override;
+    void StopRecording() override { m_buffer.StopRecording(); }
+    bool IsRecording() const override { return m_buffer.IsRecording(); }
+    bool SaveRecent(Recent what, const CMyString& strStation, CMyString& strError) override
+    {
+        return m_buffer.SaveRecent(what, strStation, strError);
+    }
+
 protected:
     void resizeEvent(QResizeEvent* pEvent) override;
     void paintEvent(QPaintEvent* pEvent) override;
@@ -127,4 +146,8 @@ private:
     QElapsedTimer m_sinceDrop;
     QElapsedTimer m_sincePlaying;
     QTimer m_reconnectTimer;
+    // The address a recording started on: opened again, it records on.
+    CMyString m_strRecordedUrl;
+    CLiveBuffer m_buffer{[this] { NotifyChanged(); },
+                         [this](const CMyString& strText, bool bFault) { Report(strText, bFault); }};
 };

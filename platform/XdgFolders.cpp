@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -100,4 +101,47 @@ CMyString GetPrivateRuntimeFolder()
         }
     }
     return CMyString(strFolder.c_str());
+}
+
+namespace {
+
+// The value of "XDG_<kind>_DIR=" in the user-dirs file, as the file writes
+// it: "$HOME/Music" or "/abs/path", in double quotes; empty when missing.
+std::string UserDirsEntry(const std::string& strFile, const std::string& strKey)
+{
+    std::ifstream file(strFile);
+    std::string strLine;
+    while (std::getline(file, strLine)) {
+        if (strLine.rfind(strKey + "=", 0) != 0)
+            continue;
+        std::string strValue = strLine.substr(strKey.size() + 1);
+        if (strValue.size() >= 2 && strValue.front() == '"' && strValue.back() == '"')
+            strValue = strValue.substr(1, strValue.size() - 2);
+        return strValue;
+    }
+    return {};
+}
+
+} // namespace
+
+CMyString GetUserFolder(const char* pKind, const char* pDefault)
+{
+    const std::string strHome = AbsoluteFromEnvironment("HOME");
+    const CMyString strConfig = GetConfigHome();
+    std::string strValue;
+    if (!strConfig.IsEmpty())
+        strValue = UserDirsEntry(std::string(strConfig.GetText()) + "/user-dirs.dirs",
+                                 std::string("XDG_") + pKind + "_DIR");
+    if (strValue.rfind("$HOME/", 0) == 0 && !strHome.empty())
+        strValue = strHome + strValue.substr(5);
+    // A path with a ".." or a "$" of another variable is not taken as it stands.
+    if (strValue.empty() || strValue[0] != '/' || strValue.find("/..") != std::string::npos ||
+        strValue.find('$') != std::string::npos) {
+        if (strHome.empty())
+            return {};
+        strValue = strHome + "/" + pDefault;
+    }
+    while (strValue.size() > 1 && strValue.back() == '/')
+        strValue.pop_back();
+    return CMyString(strValue.c_str());
 }

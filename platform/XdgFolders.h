@@ -13,6 +13,10 @@ CMyString GetConfigHome();
 CMyString GetDataHome();
 // $XDG_CACHE_HOME, else $HOME/.cache.
 CMyString GetCacheHome();
+// One of the user's own folders named in $XDG_CONFIG_HOME/user-dirs.dirs
+// (pKind "MUSIC" reads XDG_MUSIC_DIR), with "$HOME" expanded; when the file
+// does not name it as an absolute or $HOME path, $HOME/pDefault.
+CMyString GetUserFolder(const char* pKind, const char* pDefault);
 // A folder for the user's locks that no other user can write to, so that
 // nobody else can hold or plant the user's lock files: $XDG_RUNTIME_DIR when
 // it is such a folder, else "kestova-<uid>" in the temp folder ($TMPDIR, else

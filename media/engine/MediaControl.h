@@ -62,6 +62,52 @@ public:
     virtual void put_autoStart(bool bAutoStart) = 0;
     virtual void put_enableErrorDialogs(bool bEnable) = 0;
 
+    // A live stream keeps coming into a buffer of the last minutes while it
+    // plays or is paused. Whether the sound can move inside it now.
+    virtual bool CanShift() const { return false; }
+    // Moves the sound dSeconds (negative: back) inside the buffer, never past live.
+    virtual void Shift(double /*dSeconds*/) {}
+    // Brings the sound back to the live broadcast.
+    virtual void GoLive() {}
+    // How many seconds the sound is behind the live broadcast.
+    virtual double GetSecondsBehindLive() const { return 0.0; }
+    // How many minutes of a live stream the buffer keeps.
+    virtual void SetBufferMinutes(int /*nMinutes*/) {}
+
+    // Recording of what plays, as it arrives, under the station's name.
+    virtual bool CanRecord() const { return false; }
+    // False, with the reason in strError, when it could not start.
+    virtual bool StartRecording(const CMyString& /*strStation*/, CMyString& strError)
+    {
+        strError = "Nothing plays that could be recorded";
+        return false;
+    }
+    virtual void StopRecording() {}
+    virtual bool IsRecording() const { return false; }
+
+    // What SaveRecent keeps of the buffer.
+    enum class Recent
+    {
+        kLastSong,    // the song before the one that plays now
+        kLastMinutes, // the last five minutes heard
+    };
+    // Starts writing a part of the buffer to a file in the recordings'
+    // folder; the outcome comes to the report handler. False, with the
+    // reason in strError, when there is nothing of the kind to save.
+    virtual bool SaveRecent(Recent /*what*/, const CMyString& /*strStation*/, CMyString& strError)
+    {
+        strError = "Nothing plays that could be saved";
+        return false;
+    }
+
+    // Whom to tell, on the user-interface thread, what became of a file:
+    // saved (bFault false, the text names it) or failed, when a recording
+    // had to stop (bFault true, the text says why).
+    void SetReportHandler(std::function<void(const CMyString& strText, bool bFault)> handler)
+    {
+        m_report = std::move(handler);
+    }
+
     // Loads in the background what the first play needs, so that the first
     // station starts at once; a host calls it once its window is up.
     virtual void Prepare() {}
@@ -81,7 +127,13 @@ protected:
         if (m_changed)
             m_changed();
     }
+    void Report(const CMyString& strText, bool bFault) const
+    {
+        if (m_report)
+            m_report(strText, bFault);
+    }
 
 private:
     std::function<void()> m_changed;
+    std::function<void(const CMyString&, bool)> m_report;
 };

@@ -6,6 +6,7 @@
 // thread, and every report comes back there. Not copyable.
 #pragma once
 
+#include "media/engine/BufferSpan.h"
 #include "media/engine/MediaState.h"
 #include "util/MyString.h"
 
@@ -33,6 +34,31 @@ public:
     virtual void SetVolume(int nVolume) = 0; // 0 to 100
     virtual void SetMute(bool bMute) = 0;
     virtual void SetStretchToFit(bool bStretch) = 0;
+
+    // How many bytes of a stream the engine keeps behind the sound, and as
+    // many ahead of it: the bound of what pausing and going back can use.
+    virtual void SetBufferBytes(int64_t nBytes) = 0;
+    // What the buffer holds now; not valid while nothing plays.
+    virtual CBufferSpan GetBufferSpan() const = 0;
+    // Moves the sound to a moment of the buffer (CBufferSpan's clock), paused
+    // or not; the caller keeps it inside the span.
+    virtual void Seek(double dSeconds) = 0;
+    // Whether what plays has a picture (cover art does not count).
+    virtual bool HasVideo() const = 0;
+
+    // Writes the stream, as it arrives and without re-encoding, to a new file
+    // at the path; an empty path ends the writing. The file's format follows
+    // its extension. Set while a load waits, it starts with that load's
+    // stream; every Load and Stop ends it, so a stream opened again never
+    // writes on into a file of the one before.
+    virtual void SetRecordFile(const CMyString& strPath) = 0;
+    // Writes the part of the buffer between two moments of its clock to a new
+    // file at the path, in the background.
+    virtual void SaveBuffer(double dFrom, double dTo, const CMyString& strPath) = 0;
+    // Whom to tell, on the user-interface thread, that writing a file failed
+    // (the error text) or that a SaveBuffer has finished (an empty text).
+    virtual void
+    SetFileHandler(std::function<void(const CMyString& strPath, const CMyString& strError)> handler) = 0;
 
     // Whom to ask for a surface when a file that is about to play has video
     // and there is nothing to draw it on yet. The load waits, before its

@@ -45,6 +45,8 @@ public:
     void OnPaused(bool bPaused);
 
     int GetPlayState() const { return m_nPlayState; }
+    // The open address is a live stream: it comes without a size.
+    bool IsLive() const { return m_bLive; }
     // The error is that a live stream came to its end, cleanly.
     bool HasStreamEnded() const { return m_nPlayState == CMediaControl::kError && m_bEnded; }
     CMyString GetStatus() const;

@@ -15,6 +15,8 @@ namespace {
 
 const QEvent::Type kWakeupEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
 constexpr uint64_t kLoadReply = 1;
+// Replies to SaveBuffer's writes carry ids from here on.
+constexpr uint64_t kFirstSaveReply = 1000;
 // Run by the engine once a file is open, before its tracks are chosen and its
 // decoders started: the one moment to make a surface for its video.
 constexpr char kPreloadedHook[] = "on_preloaded";
@@ -47,6 +49,10 @@ constexpr const char* kDefaultOptions[][2] = {
     {"network-timeout", "15"},
     {"demuxer-max-bytes", "16MiB"},
     {"demuxer-max-back-bytes", "4MiB"},
+    // A live stream goes back and forth inside what its buffer holds; the
+    // server is never asked for another part of it.
+    {"force-seekable", "yes"},
+    {"demuxer-seekable-cache", "yes"},
     // What a stream names opens no more than the station's address could
     // (CStreamAddress): a playlist served over the network may not name a
     // local file, a device or a filter graph, and the demuxer opens parts of
@@ -84,6 +90,45 @@ CMyString MetadataValue(const mpv_node& map, const char* pKey)
             return CMyString(list.values[i].u.string);
     }
     return {};
+}
+
+// The entry of a map node under the key, or null.
+const mpv_node* Entry(const mpv_node& map, const char* pKey)
+{
+    if (map.format != MPV_FORMAT_NODE_MAP || map.u.list == nullptr)
+        return nullptr;
+    for (int i = 0; i < map.u.list->num; ++i) {
+        if (qstrcmp(map.u.list->keys[i], pKey) == 0)
+            return &map.u.list->values[i];
+    }
+    return nullptr;
+}
+
+double NumberOf(const mpv_node* pNode)
+{
+    if (pNode == nullptr)
+        return 0.0;
+    if (pNode->format == MPV_FORMAT_DOUBLE)
+        return pNode->u.double_;
+    return pNode->format == MPV_FORMAT_INT64 ? static_cast<double>(pNode->u.int64) : 0.0;
+}
+
+// The span of the cache state's seekable ranges that holds the position; the
+// last one when none does (the sound is still on its way to the newest).
+void ReadSpan(const mpv_node& state, CBufferSpan& span)
+{
+    const mpv_node* pRanges = Entry(state, "seekable-ranges");
+    if (pRanges == nullptr || pRanges->format != MPV_FORMAT_NODE_ARRAY || pRanges->u.list->num == 0)
+        return;
+    for (int i = 0; i < pRanges->u.list->num; ++i) {
+        const mpv_node& range = pRanges->u.list->values[i];
+        span.dStart = NumberOf(Entry(range, "start"));
+        span.dEnd = NumberOf(Entry(range, "end"));
+        if (span.dPosition >= span.dStart && span.dPosition <= span.dEnd)
+            break;
+    }
+    span.nAheadBytes = static_cast<int64_t>(NumberOf(Entry(state, "fw-bytes")));
+    span.bValid = true;
 }
 
 CMediaState::EndReason ToEndReason(mpv_end_file_reason reason)
@@ -139,8 +184,7 @@ bool CMpvEngine::Initialise()
     mpv_observe_property(m_pHandle, 0, "cache-buffering-state", MPV_FORMAT_INT64);
     mpv_observe_property(m_pHandle, 0, "metadata", MPV_FORMAT_NODE);
     m_bDrawsIntoSurface = ReadProperty("options/vo") == "libmpv";
-    if (m_bDrawsIntoSurface)
-        mpv_hook_add(m_pHandle, 0, kPreloadedHook, 0);
+    mpv_hook_add(m_pHandle, 0, kPreloadedHook, 0);
     mpv_set_wakeup_callback(m_pHandle, &CMpvEngine::OnWakeup, this);
     return true;
 }
@@ -217,6 +261,8 @@ void CMpvEngine::Load(const CMyString& strUrl)
         return;
     }
     ContinueLoad();
+    ApplyRecordFile({});
+    m_bRecordPending = true;
     m_strLoaded = strUrl;
     m_bLoadPending = true;
     m_state.OnOpening();
@@ -234,6 +280,8 @@ void CMpvEngine::Stop()
     ContinueLoad();
     const char* args[] = {"stop", nullptr};
     Command(args);
+    ApplyRecordFile({});
+    m_bRecordPending = false;
     SetPaused(false);
     m_strLoaded.Empty();
     m_bLoadPending = false;
@@ -301,7 +349,12 @@ void CMpvEngine::HandleHook(const mpv_event& event)
     const auto* pHook = static_cast<const mpv_event_hook*>(event.data);
     ContinueLoad();
     m_nHeldHook = pHook->id;
-    if (QByteArray(pHook->name) == kPreloadedHook && m_videoWanted && HasVideoTrack())
+    // Set now, the file starts with the stream's first packet; the engine
+    // waits for the hook, so the call returns before the load goes on.
+    if (m_bRecordPending && !m_strRecordFile.IsEmpty())
+        mpv_set_property_string(m_pHandle, "stream-record", m_strRecordFile.GetText());
+    m_bRecordPending = false;
+    if (m_bDrawsIntoSurface && m_videoWanted && HasVideoTrack())
         m_videoWanted();
     else
         ContinueLoad();
@@ -368,9 +421,11 @@ void CMpvEngine::Handle(const mpv_event& event)
         HandleHook(event);
         break;
     case MPV_EVENT_LOG_MESSAGE:
-        m_state.OnEngineMessage(static_cast<const mpv_event_log_message*>(event.data)->text);
+        HandleLog(*static_cast<const mpv_event_log_message*>(event.data));
         break;
     case MPV_EVENT_COMMAND_REPLY:
+        if (event.reply_userdata >= kFirstSaveReply)
+            HandleSaveReply(event);
         if (event.reply_userdata == kLoadReply && event.error < 0 && m_bLoadPending) {
             m_bLoadPending = false;
             m_state.OnEnded(CMediaState::EndReason::kError, ErrorText(event.error));
@@ -429,4 +484,105 @@ void CMpvEngine::HandleEndFile(const mpv_event& event)
                     pEnd->reason == MPV_END_FILE_REASON_ERROR ? ErrorText(pEnd->error) : CMyString());
     if (pEnd->reason != MPV_END_FILE_REASON_REDIRECT)
         m_strLoaded.Empty();
+}
+
+void CMpvEngine::HandleLog(const mpv_event_log_message& message)
+{
+    // The writer of a recording reports its faults in the log alone: the
+    // file could not be made, or a write failed (a full disk).
+    const QByteArray prefix(message.prefix);
+    const bool bRecorderFault =
+        message.log_level <= MPV_LOG_LEVEL_ERROR &&
+        (prefix == "recorder" || QByteArray(message.text).startsWith("Disabling stream recording"));
+    if (!bRecorderFault) {
+        m_state.OnEngineMessage(message.text);
+        return;
+    }
+    if (m_strRecordFile.IsEmpty())
+        return;
+    const CMyString strPath = m_strRecordFile;
+    qCWarning(lcMedia) << "writing the stream failed:" << QByteArray(message.text).trimmed();
+    ApplyRecordFile({});
+    ReportFile(strPath, CMyString(QByteArray(message.text).trimmed().constData()));
+}
+
+void CMpvEngine::ReportFile(const CMyString& strPath, const CMyString& strError) const
+{
+    if (m_fileHandler)
+        m_fileHandler(strPath, strError);
+}
+
+void CMpvEngine::ApplyRecordFile(const CMyString& strPath)
+{
+    m_strRecordFile = strPath;
+    if (m_pHandle == nullptr)
+        return;
+    const char* pPath = m_strRecordFile.GetText();
+    mpv_set_property_async(m_pHandle, 0, "stream-record", MPV_FORMAT_STRING, &pPath);
+}
+
+void CMpvEngine::SetRecordFile(const CMyString& strPath)
+{
+    // A load on its way takes the file once it has opened.
+    if (m_bRecordPending) {
+        m_strRecordFile = strPath;
+        return;
+    }
+    if (strPath.IsEmpty() || !m_strLoaded.IsEmpty())
+        ApplyRecordFile(strPath);
+}
+
+void CMpvEngine::SaveBuffer(double dFrom, double dTo, const CMyString& strPath)
+{
+    if (m_pHandle == nullptr) {
+        ReportFile(strPath, "The media engine cannot be started");
+        return;
+    }
+    const QByteArray from = QByteArray::number(dFrom, 'f', 3);
+    const QByteArray to = QByteArray::number(dTo, 'f', 3);
+    const uint64_t nReply = kFirstSaveReply + m_nNextSave++;
+    m_saving[nReply] = strPath;
+    const char* args[] = {"dump-cache", from.constData(), to.constData(), strPath.GetText(), nullptr};
+    mpv_command_async(m_pHandle, nReply, args);
+}
+
+void CMpvEngine::HandleSaveReply(const mpv_event& event)
+{
+    const auto it = m_saving.find(event.reply_userdata);
+    if (it == m_saving.end())
+        return;
+    const CMyString strPath = it->second;
+    m_saving.erase(it);
+    ReportFile(strPath, event.error < 0 ? CMyString(mpv_error_string(event.error)) : CMyString());
+}
+
+void CMpvEngine::SetBufferBytes(int64_t nBytes)
+{
+    if (m_pHandle == nullptr || nBytes <= 0)
+        return;
+    const QByteArray value = QByteArray::number(static_cast<qint64>(nBytes));
+    for (const char* pName : {"demuxer-max-bytes", "demuxer-max-back-bytes"})
+        mpv_set_property_string(m_pHandle, pName, value.constData());
+}
+
+void CMpvEngine::Seek(double dSeconds)
+{
+    const QByteArray target = QByteArray::number(dSeconds, 'f', 3);
+    const char* args[] = {"seek", target.constData(), "absolute+exact", nullptr};
+    Command(args);
+}
+
+CBufferSpan CMpvEngine::GetBufferSpan() const
+{
+    CBufferSpan span;
+    if (m_pHandle == nullptr || m_strLoaded.IsEmpty() || m_bLoadPending)
+        return span;
+    if (mpv_get_property(m_pHandle, "time-pos", MPV_FORMAT_DOUBLE, &span.dPosition) < 0)
+        return span;
+    mpv_node state;
+    if (mpv_get_property(m_pHandle, "demuxer-cache-state", MPV_FORMAT_NODE, &state) < 0)
+        return span;
+    ReadSpan(state, span);
+    mpv_free_node_contents(&state);
+    return span;
 }

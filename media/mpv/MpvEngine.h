@@ -19,8 +19,10 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <map>
 
 struct mpv_event;
+struct mpv_event_log_message;
 struct mpv_node;
 
 class CMpvEngine : public QObject, public CMediaEngine, public CVideoSource
@@ -40,6 +42,16 @@ public:
     void SetVolume(int nVolume) override;
     void SetMute(bool bMute) override;
     void SetStretchToFit(bool bStretch) override;
+    void SetBufferBytes(int64_t nBytes) override;
+    CBufferSpan GetBufferSpan() const override;
+    void Seek(double dSeconds) override;
+    bool HasVideo() const override { return IsReady() && HasVideoTrack(); }
+    void SetRecordFile(const CMyString& strPath) override;
+    void SaveBuffer(double dFrom, double dTo, const CMyString& strPath) override;
+    void SetFileHandler(std::function<void(const CMyString&, const CMyString&)> handler) override
+    {
+        m_fileHandler = std::move(handler);
+    }
     void ReloadVideo() override;
     void SetVideoWantedHandler(std::function<void()> handler) override { m_videoWanted = std::move(handler); }
     void ContinueLoad() override;
@@ -65,6 +77,10 @@ private:
     void HandleEndFile(const mpv_event& event);
     void OnMetadata(const mpv_node* pTags);
     void HandleHook(const mpv_event& event);
+    void HandleLog(const mpv_event_log_message& message);
+    void HandleSaveReply(const mpv_event& event);
+    void ReportFile(const CMyString& strPath, const CMyString& strError) const;
+    void ApplyRecordFile(const CMyString& strPath);
     bool HasVideoTrack() const;
     bool IsLive() const;
 
@@ -86,4 +102,12 @@ private:
     // The engine's id of the hook that a load waits in for a surface; 0 for none.
     uint64_t m_nHeldHook = 0;
     bool m_bDrawsIntoSurface = false;
+    // The file the stream is written to; applied to a pending load once it
+    // has opened, so that it gets that load's stream alone.
+    CMyString m_strRecordFile;
+    bool m_bRecordPending = false;
+    // The files SaveBuffer is writing, by the id of the engine's reply.
+    std::map<uint64_t, CMyString> m_saving;
+    uint64_t m_nNextSave = 0;
+    std::function<void(const CMyString&, const CMyString&)> m_fileHandler;
 };
