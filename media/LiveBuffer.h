@@ -54,6 +54,7 @@ public:
     bool StartRecording(const CMyString& strStation, CMyString& strError);
     void StopRecording();
     bool IsRecording() const { return m_recorder.IsRecording(); }
+    void SetOneFilePerSong(bool bOn) { m_bOneFilePerSong = bOn; }
     bool SaveRecent(CMediaControl::Recent what, const CMyString& strStation, CMyString& strError);
 
     // " · 0:30 behind live · Recording 0:42 (1.2 MB)", or the parts that apply.
@@ -75,6 +76,7 @@ private:
     CStreamRecorder m_recorder;
     CMyString m_strTitle;
     std::set<std::string> m_saving;
+    bool m_bOneFilePerSong = false;
     int64_t m_nBytes = kDefaultMinutes * 60 * kBytesPerSecond;
     QElapsedTimer m_clock;
     QTimer m_tick;

@@ -93,6 +93,7 @@ public:
     bool StartRecording(const CMyString& strStation, CMyString& strError) override;
     void StopRecording() override { m_buffer.StopRecording(); }
     bool IsRecording() const override { return m_buffer.IsRecording(); }
+    void SetOneFilePerSong(bool bOn) override { m_buffer.SetOneFilePerSong(bOn); }
     bool SaveRecent(Recent what, const CMyString& strStation, CMyString& strError) override
     {
         return m_buffer.SaveRecent(what, strStation, strError);

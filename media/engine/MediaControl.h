@@ -84,6 +84,9 @@ public:
     }
     virtual void StopRecording() {}
     virtual bool IsRecording() const { return false; }
+    // With titles from the station, a recording puts each song in a file of
+    // its own named "Artist - Title", the first and last marked as partial.
+    virtual void SetOneFilePerSong(bool /*bOn*/) {}
 
     // What SaveRecent keeps of the buffer.
     enum class Recent
