@@ -53,6 +53,7 @@ CMprisState CDesktopControls::MakeState()
     state.m_bPaused = m_host.IsPaused();
     state.m_bPlaying = !state.m_bPaused && m_host.IsPlaying();
     state.m_bCanPause = m_host.CanPause();
+    state.m_bCanSeek = m_host.CanSeek();
     state.m_strStation = LastCaption(m_host.GetStationCaptionPath());
     if (state.m_bPlaying)
         state.m_strTitle = m_host.GetNowPlaying();
@@ -124,4 +125,21 @@ void CDesktopControls::OpenUri(const CMyString& strUri)
     const CMyString strFileOrAddress = CMprisService::FileOrAddressOf(strUri);
     if (!strFileOrAddress.IsEmpty())
         m_host.OpenPlaylist(strFileOrAddress);
+}
+
+void CDesktopControls::Seek(int64_t nOffsetUs)
+{
+    if (m_host.CanSeek())
+        m_host.SeekBy(static_cast<double>(nOffsetUs) / 1e6);
+}
+
+void CDesktopControls::SetPosition(int64_t nPositionUs)
+{
+    if (m_host.CanSeek())
+        m_host.SeekBy(static_cast<double>(nPositionUs) / 1e6 - m_host.GetPosition());
+}
+
+int64_t CDesktopControls::GetPositionUs() const
+{
+    return m_host.CanSeek() ? static_cast<int64_t>(m_host.GetPosition() * 1e6) : 0;
 }

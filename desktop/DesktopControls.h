@@ -31,6 +31,9 @@ public:
     void Stop() override;
     void Pause() override;
     void PlayPause() override;
+    void Seek(int64_t nOffsetUs) override;
+    void SetPosition(int64_t nPositionUs) override;
+    int64_t GetPositionUs() const override;
     void Next() override;
     void Previous() override;
     void SetVolume(double dVolume) override;

@@ -31,6 +31,10 @@ public:
     virtual bool CanPause() const = 0;
     // Whether the shown station's stream is paused.
     virtual bool IsPaused() const = 0;
+    // Whether the sound can move inside the stream's buffer now.
+    virtual bool CanSeek() const = 0;
+    // Where the sound is, in seconds of the stream's own clock; 0 when nothing plays.
+    virtual double GetPosition() const = 0;
     // The title the stream announces now; empty without one.
     virtual CMyString GetNowPlaying() const = 0;
 
@@ -41,6 +45,8 @@ public:
     virtual void Stop() = 0;
     // Holds the stream's sound where it is; Play goes on from there.
     virtual void Pause() = 0;
+    // Moves the sound dSeconds (negative: back) inside the stream's buffer.
+    virtual void SeekBy(double dSeconds) = 0;
     // Selects the next (or previous) station of the list and plays it.
     virtual void PlayAdjacentStation(bool bNext) = 0;
     // nVolume is 0 to 100.

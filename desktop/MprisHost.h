@@ -5,6 +5,8 @@
 
 #include "util/MyString.h"
 
+#include <cstdint>
+
 class CMprisHost
 {
 public:
@@ -17,6 +19,12 @@ public:
     virtual void Stop() = 0;
     virtual void Pause() = 0;
     virtual void PlayPause() = 0;
+    // Moves the sound by the offset, or to the position, in microseconds of
+    // the stream, inside what its buffer holds (a live stream's last minutes).
+    virtual void Seek(int64_t nOffsetUs) = 0;
+    virtual void SetPosition(int64_t nPositionUs) = 0;
+    // Where the sound is now, in microseconds of the stream; 0 when nothing plays.
+    virtual int64_t GetPositionUs() const = 0;
     // The next or previous station.
     virtual void Next() = 0;
     virtual void Previous() = 0;

@@ -6,6 +6,7 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusObjectPath>
 #include <QDBusVariant>
 #include <QThread>
 #include <algorithm>
@@ -219,7 +220,7 @@ QDBusMessage CMprisObject::AnswerGet(const QDBusMessage& message) const
         return WrongArguments(message);
     const QString strInterface = message.arguments().at(0).toString();
     const QString strName = message.arguments().at(1).toString();
-    const std::optional<QVariantMap> properties = MprisProperties(strInterface, m_state);
+    const std::optional<QVariantMap> properties = PropertiesNow(strInterface);
     if (!properties)
         return UnknownInterface(message, strInterface);
     if (!properties->contains(strName))
@@ -232,7 +233,7 @@ QDBusMessage CMprisObject::AnswerGetAll(const QDBusMessage& message) const
     if (message.signature() != QLatin1String("s"))
         return WrongArguments(message);
     const QString strInterface = message.arguments().at(0).toString();
-    const std::optional<QVariantMap> properties = MprisProperties(strInterface, m_state);
+    const std::optional<QVariantMap> properties = PropertiesNow(strInterface);
     if (!properties)
         return UnknownInterface(message, strInterface);
     return message.createReply(*properties);
@@ -272,9 +273,39 @@ QDBusMessage CMprisObject::AnswerControl(const QDBusMessage& message, Request& r
         return WrongArguments(message);
     if (message.member() == QLatin1String("OpenUri"))
         return AnswerOpenUri(message, m_host, request);
+    if (message.member() == QLatin1String("Seek")) {
+        const qint64 nOffset = message.arguments().at(0).toLongLong();
+        request = [&host = m_host, nOffset] { host.Seek(nOffset); };
+    }
+    if (message.member() == QLatin1String("SetPosition"))
+        AnswerSetPosition(message, request);
     if (pControl->pCall != nullptr)
         request = [&host = m_host, pCall = pControl->pCall] { (host.*pCall)(); };
     return message.createReply();
+}
+
+// A position for a track that no longer plays is stale, and one before the
+// stream's start is not a position: both are ignored, as the interface says.
+void CMprisObject::AnswerSetPosition(const QDBusMessage& message, Request& request) const
+{
+    const QString strTrack = qvariant_cast<QDBusObjectPath>(message.arguments().at(0)).path();
+    const qint64 nPosition = message.arguments().at(1).toLongLong();
+    const QVariant current = MprisPlayerProperties(m_state)
+                                 .value(QStringLiteral("Metadata"))
+                                 .toMap()
+                                 .value(QStringLiteral("mpris:trackid"));
+    if (nPosition < 0 || strTrack != qvariant_cast<QDBusObjectPath>(current).path())
+        return;
+    request = [&host = m_host, nPosition] { host.SetPosition(nPosition); };
+}
+
+// Position is read when asked: it moves all the time, so it is never signalled.
+std::optional<QVariantMap> CMprisObject::PropertiesNow(const QString& strInterface) const
+{
+    std::optional<QVariantMap> properties = MprisProperties(strInterface, m_state);
+    if (properties && strInterface == QLatin1String(kMprisPlayerInterface))
+        properties->insert(QStringLiteral("Position"), QVariant::fromValue<qint64>(m_host.GetPositionUs()));
+    return properties;
 }
 
 // The host hears of a request after the caller has its answer, from the event

@@ -10,6 +10,7 @@
 
 #include <QDBusVirtualObject>
 #include <functional>
+#include <optional>
 
 class QDBusMessage;
 
@@ -30,6 +31,8 @@ private:
     QDBusMessage AnswerGetAll(const QDBusMessage& message) const;
     QDBusMessage AnswerSet(const QDBusMessage& message, Request& request) const;
     QDBusMessage AnswerControl(const QDBusMessage& message, Request& request) const;
+    void AnswerSetPosition(const QDBusMessage& message, Request& request) const;
+    std::optional<QVariantMap> PropertiesNow(const QString& strInterface) const;
     void Schedule(Request request);
 
     CMprisHost& m_host;

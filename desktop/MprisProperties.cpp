@@ -96,7 +96,7 @@ QVariantMap MprisPlayerProperties(const CMprisState& state)
         {QStringLiteral("CanGoPrevious"), state.m_bCanGoPrevious},
         {QStringLiteral("CanPlay"), state.m_bCanPlay},
         {QStringLiteral("CanPause"), state.m_bCanPause},
-        {QStringLiteral("CanSeek"), false},
+        {QStringLiteral("CanSeek"), state.m_bCanSeek},
         {QStringLiteral("CanControl"), true},
     };
 }

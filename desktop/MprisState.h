@@ -11,6 +11,8 @@ struct CMprisState
     bool m_bPlaying = false;
     bool m_bPaused = false;
     bool m_bCanPause = false;
+    // The sound can move inside the stream's buffer.
+    bool m_bCanSeek = false;
     // The now-playing title, or the station's caption.
     CMyString m_strTitle;
     // The station's caption, shown as album and artist. Empty: nothing is loaded,

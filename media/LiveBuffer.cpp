@@ -146,6 +146,11 @@ double CLiveBuffer::Behind() const
     return IsPlayingOrPaused() ? m_shift.Behind(Now()) : 0.0;
 }
 
+double CLiveBuffer::Position() const
+{
+    return IsPlayingOrPaused() ? m_pEngine->GetBufferSpan().dPosition : 0.0;
+}
+
 bool CLiveBuffer::CanRecord() const
 {
     return IsPlayingOrPaused();

@@ -49,6 +49,8 @@ public:
     void Shift(double dSeconds);
     void GoLive();
     double Behind() const;
+    // Where the sound is in the buffer's clock; 0 when nothing plays.
+    double Position() const;
 
     bool CanRecord() const;
     bool StartRecording(const CMyString& strStation, CMyString& strError);

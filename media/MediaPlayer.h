@@ -88,6 +88,7 @@ public:
     void Shift(double dSeconds) override { m_buffer.Shift(dSeconds); }
     void GoLive() override { m_buffer.GoLive(); }
     double GetSecondsBehindLive() const override { return m_buffer.Behind(); }
+    double GetPosition() const override { return m_buffer.Position(); }
     void SetBufferMinutes(int nMinutes) override { m_buffer.SetMinutes(nMinutes); }
     bool CanRecord() const override { return m_buffer.CanRecord(); }
     bool StartRecording(const CMyString& strStation, CMyString& strError) override;

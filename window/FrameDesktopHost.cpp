@@ -144,6 +144,25 @@ void CFrameDesktopHost::Pause()
         pView->Pause();
 }
 
+// The stream's buffer, whether it plays or is paused; a web station's page has none.
+bool CFrameDesktopHost::CanSeek() const
+{
+    const CRavelinView* pView = m_frame.GetView();
+    const CMediaControl* pPlayer = pView != nullptr ? pView->GetMediaPlayer() : nullptr;
+    return pPlayer != nullptr && !pView->IsShowingWebStation() && pPlayer->CanShift();
+}
+
+double CFrameDesktopHost::GetPosition() const
+{
+    return CanSeek() ? m_frame.GetView()->GetMediaPlayer()->GetPosition() : 0.0;
+}
+
+void CFrameDesktopHost::SeekBy(double dSeconds)
+{
+    if (CanSeek())
+        m_frame.GetView()->GetMediaPlayer()->Shift(dSeconds);
+}
+
 void CFrameDesktopHost::PlayAdjacentStation(bool bNext)
 {
     m_commands.PlayAdjacentStation(bNext);

@@ -40,6 +40,8 @@ public:
     bool IsPlaying() const override;
     bool CanPause() const override;
     bool IsPaused() const override;
+    bool CanSeek() const override;
+    double GetPosition() const override;
     CMyString GetNowPlaying() const override;
 
     void BringToFront() override;
@@ -47,6 +49,7 @@ public:
     void Play() override;
     void Stop() override;
     void Pause() override;
+    void SeekBy(double dSeconds) override;
     void PlayAdjacentStation(bool bNext) override;
     void SetVolume(int nVolume) override;
     void OpenPlaylist(const CMyString& strFileOrAddress) override;

@@ -69,6 +69,8 @@ public:
     virtual void Shift(double /*dSeconds*/) {}
     // Brings the sound back to the live broadcast.
     virtual void GoLive() {}
+    // Where the sound is, in seconds of the stream's own clock; 0 when nothing plays.
+    virtual double GetPosition() const { return 0.0; }
     // How many seconds the sound is behind the live broadcast.
     virtual double GetSecondsBehindLive() const { return 0.0; }
     // How many minutes of a live stream the buffer keeps.

@@ -35,6 +35,12 @@ public:
     void Stop() override { Record("Stop"); }
     void Pause() override { Record("Pause"); }
     void PlayPause() override { Record("PlayPause"); }
+    void Seek(int64_t nOffsetUs) override { Record(("Seek " + std::to_string(nOffsetUs)).c_str()); }
+    void SetPosition(int64_t nPositionUs) override
+    {
+        Record(("SetPosition " + std::to_string(nPositionUs)).c_str());
+    }
+    int64_t GetPositionUs() const override { return m_nPositionUs; }
     void Next() override { Record("Next"); }
     void Previous() override { Record("Previous"); }
     void SetVolume(double dVolume) override
@@ -51,6 +57,7 @@ public:
     std::vector<std::string> m_calls;
     std::vector<double> m_volumes;
     std::vector<std::string> m_uris;
+    int64_t m_nPositionUs = 0;
     bool m_bAllOnUserInterfaceThread = true;
 
 private:
@@ -282,7 +289,9 @@ TEST_F(MprisServiceTest, MetadataFollowsTheStation)
 
 TEST_F(MprisServiceTest, ControlsReachTheHostOnTheUserInterfaceThread)
 {
-    Start(PlayingStation());
+    CMprisState seekable = PlayingStation();
+    seekable.m_bCanSeek = true;
+    Start(seekable);
     struct CCase
     {
         QString strProgram;
@@ -298,7 +307,20 @@ TEST_F(MprisServiceTest, ControlsReachTheHostOnTheUserInterfaceThread)
         {strPlayerctl, {QStringLiteral("stop")}, "Stop"},
         {strPlayerctl, {QStringLiteral("play-pause")}, "PlayPause"},
         {strGdbus, {kPlayer + QStringLiteral(".Pause")}, "Pause"},
-        {strGdbus, {kPlayer + QStringLiteral(".Seek"), QStringLiteral("5000000")}, nullptr},
+        {strGdbus,
+         {kPlayer + QStringLiteral(".Seek"), QStringLiteral("--"), QStringLiteral("-10000000")},
+         "Seek -10000000"},
+        {strPlayerctl, {QStringLiteral("position"), QStringLiteral("12")}, "SetPosition 12000000"},
+        // A position for a track that no longer plays is stale, and none is before the start.
+        {strGdbus,
+         {kPlayer + QStringLiteral(".SetPosition"),
+          QStringLiteral("/org/mpris/MediaPlayer2/kestova/station/6"), QStringLiteral("1000000")},
+         nullptr},
+        {strGdbus,
+         {kPlayer + QStringLiteral(".SetPosition"),
+          QStringLiteral("/org/mpris/MediaPlayer2/kestova/station/7"), QStringLiteral("--"),
+          QStringLiteral("-1")},
+         nullptr},
         {strGdbus, {kRoot + QStringLiteral(".Raise")}, "Raise"},
         {strGdbus, {kRoot + QStringLiteral(".Quit")}, "Quit"},
     };
@@ -314,6 +336,9 @@ TEST_F(MprisServiceTest, ControlsReachTheHostOnTheUserInterfaceThread)
     }
     EXPECT_EQ(m_host.m_calls, expected);
     EXPECT_TRUE(m_host.m_bAllOnUserInterfaceThread);
+    // The position is read when asked, since it moves all the time.
+    m_host.m_nPositionUs = 42000000;
+    EXPECT_EQ(GetProperty(kPlayer, QStringLiteral("Position")).strOut, Printed("int64 42000000"));
 }
 
 TEST_F(MprisServiceTest, VolumeReachesTheHostClampedAndShowsOnlyWhatTheProgramHandsBack)
