@@ -95,6 +95,7 @@ void CLiveBuffer::OnEngineChanged()
         const CBufferSpan span = m_pEngine->GetBufferSpan();
         if (span.bValid)
             m_titles.OnTitle(m_strTitle, span.dPosition);
+        qCInfo(lcMedia, "a new title at %.2f s of the stream", span.dPosition);
     }
 }
 

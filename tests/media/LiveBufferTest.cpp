@@ -3,6 +3,8 @@
 // song, with the files checked by the system's own media probe. Sound and
 // video go nowhere (KESTOVA_MPV_OPTIONS=ao=null,vo=null).
 #include "media/MediaPlayer.h"
+#include "support/ClockFiles.h"
+#include "support/ClockStation.h"
 #include "support/MediaServer.h"
 #include "support/MediaTestSupport.h"
 #include "support/TestHome.h"
@@ -10,6 +12,7 @@
 #include <QDateTime>
 #include <cstdio>
 #include <cstdlib>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -206,6 +209,76 @@ TEST_F(LiveBufferTest, SavesTheSongThatEndedFromTheBuffer)
         << strError.GetText();
     ASSERT_TRUE(ProcessEventsUntil([&] { return m_reports.size() == 2; }));
     EXPECT_TRUE(m_reports[1].starts_with("Saved \"Station ")) << m_reports[1];
+}
+
+// The clock station (support/ClockTone.h) with short songs: what the files
+// hold is read back as the clock's seconds.
+class LiveClockTest : public LiveBufferTest
+{
+protected:
+    void SetUp() override
+    {
+        LiveBufferTest::SetUp();
+        ASSERT_GT(m_clockServer.Start(), 0);
+    }
+
+    static CClockStation::COptions ShortSongs()
+    {
+        CClockStation::COptions options;
+        options.songs = {{0, "A - One"}, {6, "B - Two"}, {12, "C - Three"}, {18, "D - Four"}};
+        return options;
+    }
+
+    LocalHttpServer m_clockServer;
+    CClockStation m_clock{m_clockServer, ShortSongs()};
+};
+
+TEST_F(LiveClockTest, ARecordingHoldsTheStationsBytesAsTheyCame)
+{
+    Play(m_clock.Url());
+    Wait(1000);
+    CMyString strError;
+    ASSERT_TRUE(m_player.StartRecording("Clock", strError)) << strError.GetText();
+    Wait(8000);
+    m_player.StopRecording();
+    const std::vector<fs::path> files = FilesIn(Recordings());
+    ASSERT_EQ(files.size(), 1u);
+    ASSERT_TRUE(WaitUntilProbed(files[0], "mp3"));
+    const std::vector<int> seconds = ClockSecondsOfFile(files[0]);
+    ASSERT_GE(seconds.size(), 7u) << clock_tone::SpanText(seconds);
+    EXPECT_EQ(clock_tone::SpanText(seconds),
+              std::to_string(seconds.front()) + "-" + std::to_string(seconds.back()))
+        << "one run, without a gap";
+
+    // The frames are the station's own: after the file's tag and its
+    // information frame, its bytes are a run of the station's bytes.
+    const std::string strRecorded = CTestHome::ReadFile(files[0]);
+    const std::string strSent = CTestHome::ReadFile(MediaFolder() / "clock.mp3");
+    ASSERT_TRUE(strRecorded.starts_with("ID3"));
+    const size_t uTag = 10 + ((strRecorded[6] & 0x7f) << 21 | (strRecorded[7] & 0x7f) << 14 |
+                              (strRecorded[8] & 0x7f) << 7 | (strRecorded[9] & 0x7f));
+    // The information frame is coded at a rate of its own; the station's frames follow it.
+    const size_t uFirst = strRecorded.find(strSent.substr(0, 4), uTag + 4);
+    ASSERT_NE(uFirst, std::string::npos);
+    const std::string strFrames = strRecorded.substr(uFirst);
+    EXPECT_GT(strFrames.size(), 7u * clock_tone::kBytesPerSecond);
+    EXPECT_NE(strSent.find(strFrames), std::string::npos) << "the frames were changed";
+    EXPECT_EQ(m_clock.Connections(), 1);
+}
+
+TEST_F(LiveClockTest, TheLastSongSavedIsTheSongThatJustEnded)
+{
+    Play(m_clock.Url());
+    ASSERT_TRUE(ProcessEventsUntil([&] { return StatusOf(m_player) == "Playing: C - Three"; }, 20000))
+        << StatusOf(m_player);
+    CMyString strError;
+    ASSERT_TRUE(m_player.SaveRecent(CMediaControl::Recent::kLastSong, "Clock", strError)) << strError.GetText();
+    ASSERT_TRUE(ProcessEventsUntil([&] { return !m_reports.empty(); }));
+    EXPECT_EQ(m_reports[0], "Saved \"B - Two.mp3\"");
+    // Titles take effect as the engine reads ahead of the sound, a little
+    // early: the song may begin with a moment of the one before.
+    EXPECT_THAT(clock_tone::SpanText(ClockSecondsOfFile(Recordings() / "B - Two.mp3")),
+                testing::AnyOf("6-11", "5-11"));
 }
 
 } // namespace
