@@ -1,6 +1,7 @@
 #include "media/LiveBuffer.h"
 
 #include "media/RecordingName.h"
+#include "media/SongTags.h"
 #include "media/engine/MediaEngine.h"
 #include "platform/Logging.h"
 #include "platform/RecordingFiles.h"
@@ -69,6 +70,7 @@ void CLiveBuffer::OnOpening(bool bSame)
     m_shift.Reset();
     m_titles.Reset();
     m_strTitle.Empty();
+    StopSongs();
     if (!bSame)
         m_recorder.Stop(m_pEngine);
     else if (m_pEngine != nullptr)
@@ -78,6 +80,7 @@ void CLiveBuffer::OnOpening(bool bSame)
 
 void CLiveBuffer::OnStopped()
 {
+    StopSongs();
     m_shift.Reset();
     m_titles.Reset();
     m_strTitle.Empty();
@@ -95,6 +98,8 @@ void CLiveBuffer::OnEngineChanged()
         const CBufferSpan span = m_pEngine->GetBufferSpan();
         if (span.bValid)
             m_titles.OnTitle(m_strTitle, span.dPosition);
+        if (m_bSongs && span.bValid)
+            EndSong(span.dPosition, false);
         qCInfo(lcMedia, "a new title at %.2f s of the stream", span.dPosition);
     }
 }
@@ -163,6 +168,18 @@ bool CLiveBuffer::StartRecording(const CMyString& strStation, CMyString& strErro
         strError = "Nothing plays that could be recorded";
         return false;
     }
+    // Song by song only with titles to go by; else the stream as a whole.
+    if (m_bOneFilePerSong && !m_strTitle.IsEmpty() && !m_bSongs) {
+        m_bSongs = true;
+        m_strSong = m_strTitle;
+        m_dSongFrom = m_pEngine->GetBufferSpan().dPosition;
+        m_bSongPartial = true;
+        m_songsSince.start();
+        qCInfo(lcMedia, "recording song by song from %.1f s", m_dSongFrom);
+        UpdateTicking();
+        m_changed();
+        return true;
+    }
     const bool bStarted = m_recorder.Start(*m_pEngine, strStation, strError);
     UpdateTicking();
     m_changed();
@@ -171,6 +188,7 @@ bool CLiveBuffer::StartRecording(const CMyString& strStation, CMyString& strErro
 
 void CLiveBuffer::StopRecording()
 {
+    StopSongs();
     m_recorder.Stop(m_pEngine);
     UpdateTicking();
     m_changed();
@@ -203,10 +221,53 @@ bool CLiveBuffer::SaveRecent(CMediaControl::Recent what, const CMyString& strSta
     const CMyString strPath = SavePath(m_pEngine->HasVideo(), strBase, strError);
     if (strPath.IsEmpty())
         return false;
-    qCInfo(lcMedia, "saving %.1f to %.1f of the buffer to %s", song.dFrom, song.dTo, strPath.GetText());
+    if (what == CMediaControl::Recent::kLastSong)
+        m_tagging[strPath.GetText()] = song.strTitle;
+    return Save(song.dFrom, song.dTo, strPath);
+}
+
+bool CLiveBuffer::Save(double dFrom, double dTo, const CMyString& strPath)
+{
+    qCInfo(lcMedia, "saving %.1f to %.1f of the buffer to %s", dFrom, dTo, strPath.GetText());
     m_saving.insert(strPath.GetText());
-    m_pEngine->SaveBuffer(song.dFrom, song.dTo, strPath);
+    m_pEngine->SaveBuffer(dFrom, dTo, strPath);
     return true;
+}
+
+void CLiveBuffer::EndSong(double dPosition, bool bPartial)
+{
+    const CMyString strTitle = m_strSong;
+    const double dFrom = m_dSongFrom;
+    bPartial = bPartial || m_bSongPartial;
+    m_strSong = m_strTitle;
+    m_dSongFrom = dPosition;
+    m_bSongPartial = false;
+    // A stretch without a title belongs to no song.
+    if (strTitle.IsEmpty() || dPosition <= dFrom || m_pEngine == nullptr)
+        return;
+    CMyString strBase = CRecordingName::Safe(strTitle, "Song");
+    if (bPartial)
+        strBase += " (partial)";
+    CMyString strError;
+    const CMyString strPath = SavePath(m_pEngine->HasVideo(), strBase, strError);
+    if (strPath.IsEmpty()) {
+        m_report(Joined({"The recording stopped: ", strError.GetText()}), true);
+        m_bSongs = false;
+        return;
+    }
+    m_tagging[strPath.GetText()] = strTitle;
+    Save(dFrom, dPosition, strPath);
+}
+
+void CLiveBuffer::StopSongs()
+{
+    if (!m_bSongs)
+        return;
+    const CBufferSpan span = m_pEngine != nullptr ? m_pEngine->GetBufferSpan() : CBufferSpan();
+    if (span.bValid)
+        EndSong(span.dPosition, true);
+    m_bSongs = false;
+    UpdateTicking();
 }
 
 CMyString CLiveBuffer::SavePath(bool bVideo, const CMyString& strBase, CMyString& strError) const
@@ -235,12 +296,16 @@ CMyString CLiveBuffer::DescribeExtras() const
         strText += " \xc2\xb7 ";
         strText += m_recorder.Describe();
     }
+    if (m_bSongs) {
+        strText += " \xc2\xb7 Recording songs ";
+        strText += ClockText(static_cast<double>(m_songsSince.elapsed()) / 1000.0);
+    }
     return strText;
 }
 
 void CLiveBuffer::UpdateTicking()
 {
-    const bool bTick = m_shift.IsPaused() || m_recorder.IsRecording();
+    const bool bTick = m_shift.IsPaused() || IsRecording();
     if (bTick && !m_tick.isActive())
         m_tick.start();
     else if (!bTick)
@@ -281,6 +346,13 @@ void CLiveBuffer::OnFileReport(const CMyString& strPath, const CMyString& strErr
     if (m_saving.erase(strPath.GetText()) == 0)
         return;
     const CMyString strName = FileName(strPath);
+    const auto tag = m_tagging.find(strPath.GetText());
+    if (tag != m_tagging.end()) {
+        if (strError.IsEmpty() && std::string(strName.GetText()).ends_with(".mp3") &&
+            !CSongTags::TagFile(strPath, tag->second))
+            qCWarning(lcMedia) << "the song could not be tagged:" << strPath.GetText();
+        m_tagging.erase(tag);
+    }
     if (strError.IsEmpty())
         m_report(Joined({"Saved \"", strName.GetText(), "\""}), false);
     else

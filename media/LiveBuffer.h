@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 
@@ -55,7 +56,7 @@ public:
     bool CanRecord() const;
     bool StartRecording(const CMyString& strStation, CMyString& strError);
     void StopRecording();
-    bool IsRecording() const { return m_recorder.IsRecording(); }
+    bool IsRecording() const { return m_recorder.IsRecording() || m_bSongs; }
     void SetOneFilePerSong(bool bOn) { m_bOneFilePerSong = bOn; }
     bool SaveRecent(CMediaControl::Recent what, const CMyString& strStation, CMyString& strError);
 
@@ -69,6 +70,10 @@ private:
     void UpdateTicking();
     void OnFileReport(const CMyString& strPath, const CMyString& strError);
     CMyString SavePath(bool bVideo, const CMyString& strBase, CMyString& strError) const;
+    // One file per song: the song that plays has ended at the position.
+    void EndSong(double dPosition, bool bPartial);
+    void StopSongs();
+    bool Save(double dFrom, double dTo, const CMyString& strPath);
 
     CMediaEngine* m_pEngine = nullptr;
     std::function<void()> m_changed;
@@ -79,6 +84,15 @@ private:
     CMyString m_strTitle;
     std::set<std::string> m_saving;
     bool m_bOneFilePerSong = false;
+    // Recording song by song: the song that plays, from where it began (or
+    // where the recording began, which makes it partial).
+    bool m_bSongs = false;
+    CMyString m_strSong;
+    double m_dSongFrom = 0.0;
+    bool m_bSongPartial = false;
+    QElapsedTimer m_songsSince;
+    // The saved songs still to be tagged, by path: their station titles.
+    std::map<std::string, CMyString> m_tagging;
     int64_t m_nBytes = kDefaultMinutes * 60 * kBytesPerSecond;
     QElapsedTimer m_clock;
     QTimer m_tick;

@@ -23,11 +23,10 @@ namespace {
 namespace fs = std::filesystem;
 
 // The probe's word on a file: "format duration", e.g. "mp3 4.104000".
-std::string Probe(const fs::path& file)
+std::string Probe(const fs::path& file, const char* pEntries = "format=format_name,duration")
 {
-    const std::string strCommand = "ffprobe -v error -show_entries format=format_name,duration -of "
-                                   "default=noprint_wrappers=1:nokey=1 '" +
-                                   file.string() + "' 2>&1";
+    const std::string strCommand = std::string("ffprobe -v error -show_entries ") + pEntries +
+                                   " -of default=noprint_wrappers=1:nokey=1 '" + file.string() + "' 2>&1";
     std::string strOut;
     if (FILE* pPipe = ::popen(strCommand.c_str(), "r")) {
         char buffer[256];
@@ -272,13 +271,39 @@ TEST_F(LiveClockTest, TheLastSongSavedIsTheSongThatJustEnded)
     ASSERT_TRUE(ProcessEventsUntil([&] { return StatusOf(m_player) == "Playing: C - Three"; }, 20000))
         << StatusOf(m_player);
     CMyString strError;
-    ASSERT_TRUE(m_player.SaveRecent(CMediaControl::Recent::kLastSong, "Clock", strError)) << strError.GetText();
+    ASSERT_TRUE(m_player.SaveRecent(CMediaControl::Recent::kLastSong, "Clock", strError))
+        << strError.GetText();
     ASSERT_TRUE(ProcessEventsUntil([&] { return !m_reports.empty(); }));
     EXPECT_EQ(m_reports[0], "Saved \"B - Two.mp3\"");
     // Titles take effect as the engine reads ahead of the sound, a little
     // early: the song may begin with a moment of the one before.
     EXPECT_THAT(clock_tone::SpanText(ClockSecondsOfFile(Recordings() / "B - Two.mp3")),
                 testing::AnyOf("6-11", "5-11"));
+}
+
+TEST_F(LiveClockTest, OneFilePerSongNamesAndTagsEachSongAndMarksThePartialOnes)
+{
+    m_player.SetOneFilePerSong(true);
+    Play(m_clock.Url());
+    ASSERT_TRUE(ProcessEventsUntil([&] { return StatusOf(m_player) == "Playing: A - One"; }));
+    Wait(2000);
+    CMyString strError;
+    ASSERT_TRUE(m_player.StartRecording("Clock", strError)) << strError.GetText();
+    ASSERT_TRUE(
+        ProcessEventsUntil([&] { return StatusOf(m_player).starts_with("Playing: C - Three"); }, 20000))
+        << StatusOf(m_player);
+    EXPECT_NE(StatusOf(m_player).find("Recording songs"), std::string::npos) << StatusOf(m_player);
+    Wait(2000);
+    m_player.StopRecording();
+    ASSERT_TRUE(ProcessEventsUntil([&] { return m_reports.size() == 3; })) << m_reports.size();
+
+    const fs::path whole = Recordings() / "B - Two.mp3";
+    EXPECT_THAT(clock_tone::SpanText(ClockSecondsOfFile(whole)), testing::AnyOf("6-11", "5-11"));
+    const std::string strTags = Probe(whole, "format_tags=artist,title");
+    EXPECT_EQ(strTags, "Two B ") << "title and artist";
+    for (const char* pPartial : {"A - One (partial).mp3", "C - Three (partial).mp3"})
+        EXPECT_TRUE(WaitUntilProbed(Recordings() / pPartial, "mp3")) << pPartial;
+    EXPECT_EQ(FilesIn(Recordings()).size(), 3u);
 }
 
 } // namespace
