@@ -1,5 +1,7 @@
 #include "media/MediaPlayerStandIn.h"
 
+#include <cstdio>
+
 CMyString CMediaPlayerStandIn::GetCallText() const
 {
     CMyString strText;
@@ -39,6 +41,38 @@ void CMediaPlayerStandIn::put_mute(bool bMute)
 {
     m_bMute = bMute;
     Log("mute", bMute);
+}
+
+void CMediaPlayerStandIn::Shift(double dSeconds)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", dSeconds);
+    Log("shift", text);
+}
+
+bool CMediaPlayerStandIn::StartRecording(const CMyString& strStation, CMyString& strError)
+{
+    Log("record", strStation);
+    strError = m_strFailure;
+    m_bRecording = m_strFailure.IsEmpty();
+    NotifyChanged();
+    return m_bRecording;
+}
+
+void CMediaPlayerStandIn::StopRecording()
+{
+    Log("stopRecording");
+    m_bRecording = false;
+    NotifyChanged();
+}
+
+bool CMediaPlayerStandIn::SaveRecent(Recent what, const CMyString& strStation, CMyString& strError)
+{
+    CMyString strValue(what == Recent::kLastSong ? "song " : "minutes ");
+    strValue += strStation;
+    Log("saveRecent", strValue);
+    strError = m_strFailure;
+    return m_strFailure.IsEmpty();
 }
 
 void CMediaPlayerStandIn::Log(const char* pCall, const CMyString& strValue)

@@ -1,8 +1,11 @@
 // CMediaPlayerStandIn: a media player control that plays nothing. It keeps what
 // it is told, writes every call into a log ("URL http://x", "play", "stop",
-// "close", "fullScreen 1", "volume 40", ...) and reports the play state and
-// status that a test gives it, so that a host of the control can be tested
-// without the media engine. Widgets are not copyable.
+// "close", "fullScreen 1", "volume 40", "shift -10", "live", "record Station",
+// "stopRecording", "saveRecent song", "bufferMinutes 30", "oneFilePerSong 1",
+// ...) and reports the play state, status and outcomes of files that a test
+// gives it, so that a host of the control can be tested without the media
+// engine. Recording and saving succeed unless the test set a failure. Widgets
+// are not copyable.
 #pragma once
 
 #include "media/engine/MediaControl.h"
@@ -23,6 +26,16 @@ public:
     void SetStatus(const CMyString& strStatus)
     {
         m_strStatus = strStatus;
+        NotifyChanged();
+    }
+    // From now on StartRecording and SaveRecent fail with this reason; empty: they succeed.
+    void SetFailure(const CMyString& strError) { m_strFailure = strError; }
+    // Tells the report handler what became of a file, as the player would.
+    void SendReport(const CMyString& strText, bool bFault) { Report(strText, bFault); }
+    // A recording that stops on its own, as on a full disk (no log entry).
+    void EndRecording()
+    {
+        m_bRecording = false;
         NotifyChanged();
     }
     // The calls so far, one entry each; ClearCalls forgets them.
@@ -51,6 +64,15 @@ public:
     void put_autoStart(bool bAutoStart) override { Log("autoStart", bAutoStart); }
     void put_enableErrorDialogs(bool bEnable) override { Log("enableErrorDialogs", bEnable); }
 
+    void Shift(double dSeconds) override;
+    void GoLive() override { Log("live"); }
+    void SetBufferMinutes(int nMinutes) override { Log("bufferMinutes", nMinutes); }
+    bool StartRecording(const CMyString& strStation, CMyString& strError) override;
+    void StopRecording() override;
+    bool IsRecording() const override { return m_bRecording; }
+    void SetOneFilePerSong(bool bOn) override { Log("oneFilePerSong", bOn); }
+    bool SaveRecent(Recent what, const CMyString& strStation, CMyString& strError) override;
+
 private:
     void Log(const char* pCall, const CMyString& strValue = CMyString());
     void Log(const char* pCall, int nValue);
@@ -58,6 +80,8 @@ private:
     std::vector<CMyString> m_calls;
     CMyString m_strUrl;
     CMyString m_strStatus;
+    CMyString m_strFailure;
+    bool m_bRecording = false;
     int m_nPlayState = kUndefined;
     int m_nVolume = 50;
     bool m_bMute = false;

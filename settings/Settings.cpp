@@ -16,6 +16,8 @@ constexpr char kInstallNeeded[] = "Install Needed";
 constexpr char kInstallPath[] = "Install Path";
 constexpr char kVolume[] = "Volume";
 constexpr char kMute[] = "Mute";
+constexpr char kBufferMinutes[] = "Buffer Minutes";
+constexpr char kOneFilePerSong[] = "One File Per Song";
 
 constexpr char kTrue[] = "TRUE";
 constexpr char kFalse[] = "FALSE";
@@ -161,6 +163,32 @@ bool Settings::GetMute()
 int Settings::SetMute(bool bMute)
 {
     return Write(kMute, bMute ? kTrue : kFalse);
+}
+
+int Settings::GetBufferMinutes()
+{
+    CMyString strText;
+    if (!Read(kBufferMinutes, strText))
+        return kDefaultBufferMinutes;
+    const int nMinutes = strText.ToInt();
+    return nMinutes >= 1 && nMinutes <= kMaxBufferMinutes ? nMinutes : kDefaultBufferMinutes;
+}
+
+int Settings::SetBufferMinutes(int nMinutes)
+{
+    CMyString strText;
+    strText.AppendInt(nMinutes);
+    return Write(kBufferMinutes, strText);
+}
+
+bool Settings::GetOneFilePerSong()
+{
+    return ReadOrEmpty(kOneFilePerSong) == kTrue;
+}
+
+int Settings::SetOneFilePerSong(bool bOn)
+{
+    return Write(kOneFilePerSong, bOn ? kTrue : kFalse);
 }
 
 CMyString Settings::GetInstallUrl()

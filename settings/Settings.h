@@ -61,6 +61,16 @@ public:
     bool GetMute();
     int SetMute(bool bMute);
 
+    // How many minutes of a live stream the player keeps to go back in: 30
+    // when missing, and for a text that is no number from 1 to kMaxBufferMinutes.
+    static constexpr int kDefaultBufferMinutes = 30;
+    static constexpr int kMaxBufferMinutes = 120;
+    int GetBufferMinutes();
+    int SetBufferMinutes(int nMinutes);
+    // Whether a recording puts each song in a file of its own; true only for exactly "TRUE".
+    bool GetOneFilePerSong();
+    int SetOneFilePerSong(bool bOn);
+
     // The install page's address from the shipped InstallSettings.txt below the
     // install path, else below the current folder; empty when there is none.
     CMyString GetInstallUrl();

@@ -93,6 +93,21 @@ void CFrameCommands::OnCommand(int nId)
     case CFrameIds::kMuteId:
         ToggleMute();
         break;
+    case CFrameIds::kBackId:
+        m_frame.GetRecording().Run(CFrameRecording::kBack10);
+        break;
+    case CFrameIds::kForwardId:
+        m_frame.GetRecording().Run(CFrameRecording::kForward10);
+        break;
+    case CFrameIds::kLiveId:
+        m_frame.GetRecording().Run(CFrameRecording::kLive);
+        break;
+    case CFrameIds::kRecordId:
+        m_frame.GetRecording().Run(CFrameRecording::kRecord);
+        break;
+    case CFrameIds::kMoreId:
+        m_frame.GetRecording().ShowMoreMenu();
+        break;
     case CFrameIds::kCloseId:
     case CFrameIds::kMinimizeId:
     case CFrameIds::kMaximizeId:
@@ -118,6 +133,8 @@ intptr_t CFrameCommands::OnMainFrameMessage(uintptr_t uCode, intptr_t lParam)
         if (pTree != nullptr && pView != nullptr) {
             pView->AssignStation(pTree->GetSelectedItem());
         }
+    } else if (uCode == CRavelinView::kStationStartedCode) {
+        m_frame.GetRecording().OnStationStarted();
     } else if (uCode == kVolumeChangedCode) {
         m_nVolume = static_cast<int>(lParam);
         if (pView != nullptr) {

@@ -7,6 +7,8 @@ namespace {
 
 constexpr int kPictureStyle = 12;
 constexpr int kControlHeight = 63;
+constexpr char kRecordTip[] = "Record (Ctrl+R)";
+constexpr char kStopRecordingTip[] = "Stop recording (Ctrl+R)";
 
 struct ControlDescription
 {
@@ -20,7 +22,8 @@ struct ControlDescription
     const char* pName;
 };
 
-// In slot order; the volume slider and Mute get their pictures elsewhere.
+// In slot order; the volume slider and Mute get their pictures elsewhere. The
+// tips of the live buffer's buttons name their shortcuts (CFrameKeyboard).
 const ControlDescription kControlDescriptions[CFrameIds::kControlCount] = {
     {CFrameIds::kStopId, 55, "res\\Skin\\Stop.Gif", "res\\Skin\\StopHover.Gif", "res\\Skin\\StopPressed.Gif",
      "Stop", "Stop"},
@@ -35,6 +38,16 @@ const ControlDescription kControlDescriptions[CFrameIds::kControlCount] = {
     {CFrameIds::kVolumeId, 19, "res\\Skin\\SliderBG.gif", "res\\Skin\\SliderButton.Gif", "", "Volume",
      "Volume"},
     {CFrameIds::kMuteId, 32, "", "", "", "Mute", "Mute"},
+    {CFrameIds::kBackId, 32, "res\\Skin\\Back.Gif", "res\\Skin\\BackHover.Gif", "res\\Skin\\BackPressed.Gif",
+     "Back 10 seconds (Ctrl+Left)", "Back 10 seconds"},
+    {CFrameIds::kForwardId, 32, "res\\Skin\\Forward.Gif", "res\\Skin\\ForwardHover.Gif",
+     "res\\Skin\\ForwardPressed.Gif", "Forward 10 seconds (Ctrl+Right)", "Forward 10 seconds"},
+    {CFrameIds::kLiveId, 32, "res\\Skin\\Live.Gif", "res\\Skin\\LiveHover.Gif", "res\\Skin\\LivePressed.Gif",
+     "Back to live (Ctrl+L)", "Back to live"},
+    {CFrameIds::kRecordId, 32, "res\\Skin\\Record.Gif", "res\\Skin\\RecordHover.Gif",
+     "res\\Skin\\RecordPressed.Gif", kRecordTip, "Record"},
+    {CFrameIds::kMoreId, 32, "res\\Skin\\More.Gif", "res\\Skin\\MoreHover.Gif", "res\\Skin\\MorePressed.Gif",
+     "More: recording and the live buffer (F10)", "More"},
 };
 
 } // namespace
@@ -56,8 +69,9 @@ void CFrameControls::Create(QWidget* pFrame, const std::function<void(int nId)>&
         }
         if (nSlot != CFrameIds::MuteControl) {
             pButton->SetImages(control.pNormal, control.pHover, control.pPressed);
-        } else {
-            // Checked while muted, so that assistive tools read Mute as a toggle with its state.
+        }
+        // Checked while muted or recording, so that assistive tools read them as toggles with their state.
+        if (nSlot == CFrameIds::MuteControl || nSlot == CFrameIds::RecordControl) {
             pButton->setCheckable(true);
         }
         pButton->setToolTip(control.pTip);
@@ -68,8 +82,11 @@ void CFrameControls::Create(QWidget* pFrame, const std::function<void(int nId)>&
 
 void CFrameControls::Place(int nLeft, int nTop)
 {
-    for (const auto& pControl : m_controls) {
-        if (pControl != nullptr) {
+    for (int nSlot = 0; nSlot < CFrameIds::kControlCount; ++nSlot) {
+        if (nSlot == CFrameIds::BackControl) {
+            nLeft += kGroupGap;
+        }
+        if (const auto& pControl = m_controls[nSlot]; pControl != nullptr) {
             pControl->move(nLeft, nTop);
             nLeft += pControl->width();
         }
@@ -92,6 +109,30 @@ void CFrameControls::ShowMute(bool bOn)
     pMute->setToolTip(bOn ? "Cancel Mute" : "Mute");
     pMute->setChecked(bOn);
     pMute->update();
+}
+
+void CFrameControls::ShowRecording(bool bOn)
+{
+    CMyOwnButton* pRecord = m_controls[CFrameIds::RecordControl];
+    if (pRecord == nullptr) {
+        return;
+    }
+    // A click has already toggled the button; its state follows the player's.
+    pRecord->setChecked(bOn);
+    // The view refreshes often; the pictures are loaded only when the state changes.
+    if (bOn == m_bRecordingShown) {
+        return;
+    }
+    m_bRecordingShown = bOn;
+    if (bOn) {
+        pRecord->SetImages("res\\Skin\\RecordOn.Gif", "res\\Skin\\RecordOnHover.Gif",
+                           "res\\Skin\\RecordOnPressed.Gif");
+    } else {
+        pRecord->SetImages("res\\Skin\\Record.Gif", "res\\Skin\\RecordHover.Gif",
+                           "res\\Skin\\RecordPressed.Gif");
+    }
+    pRecord->setToolTip(bOn ? kStopRecordingTip : kRecordTip);
+    pRecord->update();
 }
 
 void CFrameControls::ShowVolume(int nVolume)

@@ -16,8 +16,14 @@ struct CFrameIds
     static constexpr int kFullScreenId = 1065;
     static constexpr int kMuteId = 1066;
     static constexpr int kVolumeId = 1067;
+    // The live buffer's buttons, right of Mute.
+    static constexpr int kBackId = 1070;
+    static constexpr int kForwardId = 1071;
+    static constexpr int kLiveId = 1072;
+    static constexpr int kRecordId = 1073;
+    static constexpr int kMoreId = 1074;
 
-    static constexpr int kControlCount = 7;
+    static constexpr int kControlCount = 12;
     // Slots of the player controls, left to right.
     enum Control
     {
@@ -27,6 +33,11 @@ struct CFrameIds
         NextControl,
         FullScreenControl,
         VolumeControl,
-        MuteControl
+        MuteControl,
+        BackControl,
+        ForwardControl,
+        LiveControl,
+        RecordControl,
+        MoreControl
     };
 };

@@ -141,6 +141,7 @@ void CFrameKeyboard::AddShortcuts()
         pVolume->setAccessibleDescription("Shortcuts: Ctrl+Up, Ctrl+Down");
     AddShortcut(
         Qt::CTRL | Qt::Key_F, [this] { FocusSearchBox(); }, &m_frame.GetSearchBar().GetEditBox());
+    AddLiveBufferShortcuts();
     for (const auto& pStation : m_frame.GetPresets()) {
         CStation* pSlot = pStation.get();
         const auto digit = static_cast<Qt::Key>(Qt::Key_1 + pSlot->GetIndex());
@@ -150,6 +151,32 @@ void CFrameKeyboard::AddShortcuts()
         AddShortcut(
             Qt::ALT | digit, [this, pSlot] { m_frame.GetCommands().AssignPreset(*pSlot); },
             pSlot->GetPresetButton());
+    }
+}
+
+// The search box keeps its own Ctrl+Left, Ctrl+Right and Ctrl+Shift+Left,
+// which move through its words: there these never reach the player.
+void CFrameKeyboard::AddLiveBufferShortcuts()
+{
+    const auto run = [this](CFrameRecording::Command command) {
+        return [this, command] { m_frame.GetRecording().Run(command); };
+    };
+    const auto add = [&](CFrameRecording::Command command, QWidget* pControl) {
+        AddShortcut(CFrameRecording::Keys(command), run(command), pControl);
+    };
+    add(CFrameRecording::kBack10, m_frame.GetControl(CFrameIds::BackControl));
+    add(CFrameRecording::kBack30, nullptr);
+    add(CFrameRecording::kForward10, m_frame.GetControl(CFrameIds::ForwardControl));
+    add(CFrameRecording::kLive, m_frame.GetControl(CFrameIds::LiveControl));
+    add(CFrameRecording::kRecord, m_frame.GetControl(CFrameIds::RecordControl));
+    AddShortcut(
+        CFrameRecording::MenuKeys(), [this] { m_frame.GetRecording().ShowMoreMenu(); },
+        m_frame.GetControl(CFrameIds::MoreControl));
+    if (QWidget* pBack = m_frame.GetControl(CFrameIds::BackControl)) {
+        pBack->setAccessibleDescription(
+            Described(CFrameRecording::Keys(CFrameRecording::kBack10)) + ", " +
+            CFrameRecording::Keys(CFrameRecording::kBack30).toString(QKeySequence::NativeText) +
+            " for 30 seconds");
     }
 }
 

@@ -2,7 +2,7 @@
 // reading order: the search box, the engine button (and an update notice
 // while one shows), the station tree, each preset slot's play and store
 // buttons, then the player controls left to right, the volume slider among
-// them. Space or Return presses a focused button; Alt+Down or F4 opens the
+// them, the live buffer's buttons last. Space or Return presses a focused button; Alt+Down or F4 opens the
 // engine menu; the arrow and page keys move a focused volume slider. Other
 // keys on a focused button go on to the frame, which hands them to the
 // station tree as it does with every key nobody else took. Clicks still give
@@ -38,6 +38,7 @@ protected:
 private:
     void SetFocusOrder();
     void AddShortcuts();
+    void AddLiveBufferShortcuts();
     void AddShortcut(const QKeySequence& keys, std::function<void()> action, QWidget* pControl);
     bool OnButtonKey(CMyOwnButton& button, const QKeyEvent& key);
     void StepVolume(int nStep);

@@ -27,7 +27,7 @@
 CMainFrame::CMainFrame(CRavelinDoc* pDocument, const CPlayerControls& controls, QWidget* pParent)
     : QWidget(pParent, Qt::Window | Qt::FramelessWindowHint), m_pDocument(pDocument),
       m_playerControls(controls), m_contextMenus(*this), m_keyboard(*this), m_commands(*this),
-      m_stations(*this)
+      m_stations(*this), m_recording(*this)
 {
     RunFirstRunSteps();
     if (m_bCreationRefused) {
@@ -91,6 +91,7 @@ bool CMainFrame::Create()
     m_contextMenus.Install();
     m_keyboard.Install();
     m_stations.Install();
+    m_recording.Install();
     m_drop.Install(*this, [this](const CMyString& strFileOrAddress) { OpenPlaylist(strFileOrAddress); });
     return true;
 }
@@ -130,7 +131,10 @@ bool CMainFrame::OnCreateClient()
     m_pSplitter->setStretchFactor(0, 0);
     m_pSplitter->setStretchFactor(1, 1);
     m_pView->SetFrame(this);
-    m_pView->SetShownHandler([this] { m_commands.RefreshDesktopControls(); });
+    m_pView->SetShownHandler([this] {
+        m_commands.RefreshDesktopControls();
+        m_recording.Refresh();
+    });
     m_pView->SetSplitter(m_pSplitter);
     m_pTree->SetFrame(this);
     m_pTree->SetSplitter(m_pSplitter);

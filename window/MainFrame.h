@@ -8,7 +8,8 @@
 //
 // The messages and commands the parts post to it go to its switchboard
 // (CFrameCommands), which also keeps the volume and mute settings and puts the
-// window on the desktop's media controls. Right-clicks anywhere in it are
+// window on the desktop's media controls; the live buffer's commands belong to
+// CFrameRecording. Right-clicks anywhere in it are
 // swallowed (CFrameMenuBlocker); the keyboard's way through the window and its
 // shortcuts belong to CFrameKeyboard. Widgets are not copyable.
 #pragma once
@@ -21,6 +22,7 @@
 #include "window/FrameIds.h"
 #include "window/FrameKeyboard.h"
 #include "window/FrameMenuBlocker.h"
+#include "window/FrameRecording.h"
 #include "window/FrameStations.h"
 #include "window/PlayerControls.h"
 
@@ -78,6 +80,7 @@ public:
     CDesktopControls* GetDesktopControls() const { return m_commands.GetDesktopControls(); }
     CFrameCommands& GetCommands() { return m_commands; }
     CFrameStations& GetStations() { return m_stations; }
+    CFrameRecording& GetRecording() { return m_recording; }
 
     CFolderTreeView* GetTree() const;
     CRavelinView* GetView() const;
@@ -122,4 +125,5 @@ private:
     // bus while the panes they read are still there.
     CFrameCommands m_commands;
     CFrameStations m_stations;
+    CFrameRecording m_recording;
 };

@@ -32,6 +32,8 @@ TEST_F(SettingsTest, AFreshUserGetsTheDefaults)
     CVersion version;
     EXPECT_EQ(m_settings.GetVolume(), 50);
     EXPECT_FALSE(m_settings.GetMute());
+    EXPECT_EQ(m_settings.GetBufferMinutes(), 30);
+    EXPECT_FALSE(m_settings.GetOneFilePerSong());
     EXPECT_TRUE(m_settings.GetCopySettings());
     EXPECT_FALSE(m_settings.IsInstallNeeded());
     EXPECT_TRUE(m_settings.GetVersion().IsEmpty());
@@ -55,6 +57,8 @@ TEST_F(SettingsTest, StoredTextsReadByTheRulesOfEachValue)
     const auto copy = [](Settings& settings) { return int(settings.GetCopySettings()); };
     const auto install = [](Settings& settings) { return int(settings.IsInstallNeeded()); };
     const auto volume = [](Settings& settings) { return settings.GetVolume(); };
+    const auto minutes = [](Settings& settings) { return settings.GetBufferMinutes(); };
+    const auto perSong = [](Settings& settings) { return int(settings.GetOneFilePerSong()); };
     const Case cases[] = {
         {"Mute", "TRUE", mute, 1},
         {"Mute", "true", mute, 0},
@@ -73,6 +77,14 @@ TEST_F(SettingsTest, StoredTextsReadByTheRulesOfEachValue)
         {"Volume", "", volume, 0},
         {"Volume", " 42x", volume, 42},
         {"volume", "30", volume, 30},
+        {"Buffer Minutes", "60", minutes, 60},
+        {"Buffer Minutes", "10", minutes, 10},
+        {"Buffer Minutes", "0", minutes, 30},
+        {"Buffer Minutes", "-5", minutes, 30},
+        {"Buffer Minutes", "121", minutes, 30},
+        {"Buffer Minutes", "many", minutes, 30},
+        {"One File Per Song", "TRUE", perSong, 1},
+        {"One File Per Song", "yes", perSong, 0},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(std::string(test.pName) + " = \"" + test.pStored + "\"");
@@ -95,7 +107,11 @@ TEST_F(SettingsTest, WritersStoreTheirTextsAsStrings)
     ASSERT_EQ(m_settings.SetCopySettings(false), 0);
     ASSERT_EQ(m_settings.SetVersion("2.0.2.1"), 0);
     ASSERT_EQ(m_settings.SetListVersion("Sports.txt", "1.0.0.3"), 0);
+    ASSERT_EQ(m_settings.SetBufferMinutes(60), 0);
+    ASSERT_EQ(m_settings.SetOneFilePerSong(true), 0);
     EXPECT_EQ(Stored("Volume"), "75");
+    EXPECT_EQ(Stored("Buffer Minutes"), "60");
+    EXPECT_EQ(Stored("One File Per Song"), "TRUE");
     EXPECT_EQ(Stored("Mute"), "TRUE");
     EXPECT_EQ(Stored("Copy Settings"), "FALSE");
     EXPECT_EQ(Stored("Version"), "2.0.2.1");

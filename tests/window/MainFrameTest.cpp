@@ -106,7 +106,9 @@ TEST_F(MainFrameTest, PartsSitAtTheirPlaces)
         EXPECT_EQ(station.GetPresetButton()->geometry(), QRect(15 + 32 * nSlot, 570, 29, 30));
         EXPECT_EQ(station.GetStationButton()->geometry(), QRect(15 + 32 * nSlot, 600, 29, 34));
     }
-    const int kLefts[] = {177, 232, 284, 336, 388, 443, 462};
+    // The live buffer's buttons follow Mute after a gap of 8.
+    const int kLefts[] = {177, 232, 284, 336, 388, 443, 462, 502, 534, 566, 598, 630};
+    static_assert(std::size(kLefts) == CMainFrame::kControlCount);
     for (int nSlot = 0; nSlot < CMainFrame::kControlCount; ++nSlot) {
         const auto control = static_cast<CMainFrame::Control>(nSlot);
         EXPECT_EQ(frame.GetControl(control)->pos(), QPoint(kLefts[nSlot], 575)) << nSlot;
@@ -409,7 +411,7 @@ TEST_F(MainFrameTest, TabWalksTheWindowInReadingOrderAndComesBack)
     }
     EXPECT_EQ(visited, expected);
     Key(Qt::Key_Backtab);
-    EXPECT_EQ(QApplication::focusWidget(), frame.GetControl(CMainFrame::MuteControl));
+    EXPECT_EQ(QApplication::focusWidget(), frame.GetControl(CMainFrame::MoreControl));
 }
 
 // Space and Return press a focused button as a click does, F4 opens the
