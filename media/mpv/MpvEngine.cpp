@@ -388,11 +388,12 @@ bool CMpvEngine::IsLive() const
 {
     // Asked as the address opens. A radio stream comes without a size. An HLS
     // stream has the size of its playlist, and is live unless the playlist is
-    // finished: the demuxer seeks only in finished ones.
+    // finished: the demuxer seeks only in finished ones. Every stream seeks
+    // inside its buffer, so a live one is seekable only partially.
     int64_t nSize = 0;
     if (mpv_get_property(m_pHandle, "file-size", MPV_FORMAT_INT64, &nSize) < 0 || nSize <= 0)
         return true;
-    return ReadProperty("file-format") == "hls" && ReadProperty("seekable") != "yes";
+    return ReadProperty("file-format") == "hls" && ReadProperty("partially-seekable") == "yes";
 }
 
 void CMpvEngine::Handle(const mpv_event& event)
