@@ -7,6 +7,7 @@
 
 #include "catalogue/FolderTreeView.h"
 #include "media/MediaPlayerStandIn.h"
+#include "search/MyEditBox.h"
 #include "settings/RavelinDoc.h"
 #include "settings/Settings.h"
 #include "skin/MenuXP.h"
@@ -140,6 +141,15 @@ TEST_F(FrameRecordingTest, ButtonsShortcutsAndMenuCommandsReachThePlayer)
     }
     EXPECT_EQ(frame.GetTree()->currentIndex(), current) << "the tree took none of the keys";
     EXPECT_TRUE(m_messages.empty());
+
+    // The search box keeps Ctrl+Left for moving through its words.
+    CMyEditBox& edit = frame.GetSearchBar().GetEditBox();
+    edit.setFocus();
+    edit.setText("smooth jazz");
+    Player().ClearCalls();
+    Key(Qt::Key_Left, Qt::ControlModifier);
+    EXPECT_EQ(edit.cursorPosition(), 7);
+    EXPECT_EQ(Calls(), "");
 
     for (const auto control : {CMainFrame::BackControl, CMainFrame::ForwardControl, CMainFrame::LiveControl,
                                CMainFrame::RecordControl, CMainFrame::MoreControl}) {
@@ -308,8 +318,10 @@ TEST_F(FrameRecordingTest, TheMoreMenuOpensAboveItsButton)
         shownAt = QRect();
         Player().ClearCalls();
         if (bKey) {
-            frame.GetTree()->setFocus();
-            Key(Qt::Key_F10, Qt::NoModifier);
+            // The window a closed menu leaves need not be active again by itself.
+            frame.activateWindow();
+            ASSERT_TRUE(ProcessEventsUntil([&] { return frame.isActiveWindow(); }));
+            QTest::keyClick(frame.GetTree(), Qt::Key_F10);
         } else {
             Click(more);
         }
