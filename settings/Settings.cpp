@@ -16,6 +16,8 @@ constexpr char kInstallNeeded[] = "Install Needed";
 constexpr char kInstallPath[] = "Install Path";
 constexpr char kVolume[] = "Volume";
 constexpr char kMute[] = "Mute";
+constexpr char kKeepPlayingInTray[] = "Keep Playing In Tray";
+constexpr char kSongNotifications[] = "Song Notifications";
 
 constexpr char kTrue[] = "TRUE";
 constexpr char kFalse[] = "FALSE";
@@ -161,6 +163,26 @@ bool Settings::GetMute()
 int Settings::SetMute(bool bMute)
 {
     return Write(kMute, bMute ? kTrue : kFalse);
+}
+
+bool Settings::GetKeepPlayingInTray()
+{
+    return ReadOrEmpty(kKeepPlayingInTray) == kTrue;
+}
+
+int Settings::SetKeepPlayingInTray(bool bKeep)
+{
+    return Write(kKeepPlayingInTray, bKeep ? kTrue : kFalse);
+}
+
+bool Settings::GetSongNotifications()
+{
+    return ReadOrEmpty(kSongNotifications) == kTrue;
+}
+
+int Settings::SetSongNotifications(bool bShow)
+{
+    return Write(kSongNotifications, bShow ? kTrue : kFalse);
 }
 
 CMyString Settings::GetInstallUrl()

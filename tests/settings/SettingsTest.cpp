@@ -32,6 +32,8 @@ TEST_F(SettingsTest, AFreshUserGetsTheDefaults)
     CVersion version;
     EXPECT_EQ(m_settings.GetVolume(), 50);
     EXPECT_FALSE(m_settings.GetMute());
+    EXPECT_FALSE(m_settings.GetKeepPlayingInTray());
+    EXPECT_FALSE(m_settings.GetSongNotifications());
     EXPECT_TRUE(m_settings.GetCopySettings());
     EXPECT_FALSE(m_settings.IsInstallNeeded());
     EXPECT_TRUE(m_settings.GetVersion().IsEmpty());
@@ -55,6 +57,8 @@ TEST_F(SettingsTest, StoredTextsReadByTheRulesOfEachValue)
     const auto copy = [](Settings& settings) { return int(settings.GetCopySettings()); };
     const auto install = [](Settings& settings) { return int(settings.IsInstallNeeded()); };
     const auto volume = [](Settings& settings) { return settings.GetVolume(); };
+    const auto tray = [](Settings& settings) { return int(settings.GetKeepPlayingInTray()); };
+    const auto songs = [](Settings& settings) { return int(settings.GetSongNotifications()); };
     const Case cases[] = {
         {"Mute", "TRUE", mute, 1},
         {"Mute", "true", mute, 0},
@@ -73,6 +77,12 @@ TEST_F(SettingsTest, StoredTextsReadByTheRulesOfEachValue)
         {"Volume", "", volume, 0},
         {"Volume", " 42x", volume, 42},
         {"volume", "30", volume, 30},
+        {"Keep Playing In Tray", "TRUE", tray, 1},
+        {"Keep Playing In Tray", "1", tray, 0},
+        {"keep playing in tray", "TRUE", tray, 1},
+        {"Song Notifications", "TRUE", songs, 1},
+        {"Song Notifications", "yes", songs, 0},
+        {"Song Notifications", "", songs, 0},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(std::string(test.pName) + " = \"" + test.pStored + "\"");
@@ -95,6 +105,10 @@ TEST_F(SettingsTest, WritersStoreTheirTextsAsStrings)
     ASSERT_EQ(m_settings.SetCopySettings(false), 0);
     ASSERT_EQ(m_settings.SetVersion("2.0.2.1"), 0);
     ASSERT_EQ(m_settings.SetListVersion("Sports.txt", "1.0.0.3"), 0);
+    ASSERT_EQ(m_settings.SetKeepPlayingInTray(true), 0);
+    ASSERT_EQ(m_settings.SetSongNotifications(true), 0);
+    EXPECT_EQ(Stored("Keep Playing In Tray"), "TRUE");
+    EXPECT_EQ(Stored("Song Notifications"), "TRUE");
     EXPECT_EQ(Stored("Volume"), "75");
     EXPECT_EQ(Stored("Mute"), "TRUE");
     EXPECT_EQ(Stored("Copy Settings"), "FALSE");
@@ -103,6 +117,9 @@ TEST_F(SettingsTest, WritersStoreTheirTextsAsStrings)
 
     ASSERT_EQ(m_settings.SetMute(false), 0);
     ASSERT_EQ(m_settings.SetCopySettings(true), 0);
+    ASSERT_EQ(m_settings.SetSongNotifications(false), 0);
+    EXPECT_EQ(Stored("Song Notifications"), "FALSE");
+    EXPECT_FALSE(m_settings.GetSongNotifications());
     EXPECT_EQ(Stored("Mute"), "FALSE");
     EXPECT_EQ(Stored("Copy Settings"), "TRUE");
     EXPECT_FALSE(m_settings.GetMute());
