@@ -34,8 +34,10 @@ void CFrameSongNotices::Refresh()
     m_strTitle = strTitle;
     if (strTitle.IsEmpty() || !Settings().GetSongNotifications())
         return;
-    if (m_window.isVisible() && m_window.isActiveWindow())
+    if (m_window.isVisible() && m_window.isActiveWindow()) {
+        qCDebug(lcDesktop, "no notification of \"%s\": the window is active", strTitle.GetText());
         return;
+    }
     qCDebug(lcDesktop, "notification of \"%s\"", strTitle.GetText());
     m_notifier.Show(strTitle, LastCaption(m_desktop.GetStationCaptionPath()), m_desktop.GetStationIconFile());
 }

@@ -70,8 +70,8 @@ void CSleepTimer::OnTitle(const CMyString& strTitle)
         m_strSong = strTitle;
         return;
     }
-    // The new song fades away over as long as the last seconds of a minute would.
-    const int64_t nFadeMs = FadeMs(MinuteMs());
+    // The new song fades away over as long as the shortest timer's last seconds would.
+    const int64_t nFadeMs = FadeMs(kShortestMinutes * MinuteMs());
     Arm(nFadeMs, nFadeMs);
 }
 
@@ -111,19 +111,22 @@ void CSleepTimer::OnTick()
 {
     const int64_t nLeftMs = LeftMs();
     if (nLeftMs <= 0) {
-        // Off before the stop, so that the stop's own cancel finds nothing to do.
+        // Off before the stop, so that the status line's note has gone when
+        // it says "Stopped" and the stop's own cancel finds nothing to do.
         m_timer.stop();
         m_mode = Mode::Off;
         m_nMinutes = 0;
         m_bFading = false;
         m_strSong.Empty();
+        SetStatus();
         if (m_calls.stop)
             m_calls.stop();
         // The next Play plays at the user's volume again.
-        m_nLevel = 100;
-        if (m_calls.setLevel)
-            m_calls.setLevel(100);
-        SetStatus();
+        if (m_nLevel != 100) {
+            m_nLevel = 100;
+            if (m_calls.setLevel)
+                m_calls.setLevel(100);
+        }
         return;
     }
     const int nLevel = FadeLevel(nLeftMs, m_nFadeMs);

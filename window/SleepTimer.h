@@ -35,6 +35,8 @@ public:
 
     // The fade: at most the last ten seconds, at most a quarter of the time set.
     static constexpr int64_t kMaxFadeMs = 10000;
+    // The shortest time the menu offers.
+    static constexpr int kShortestMinutes = 15;
     static constexpr char kMinuteVariable[] = "KESTOVA_SLEEP_MINUTE_MS";
 
     explicit CSleepTimer(CCalls calls);
