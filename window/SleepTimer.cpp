@@ -6,16 +6,18 @@
 namespace {
 
 constexpr int64_t kMinuteMs = 60000;
-// The clock ticks at most this often, so that the minutes shown stay right.
+// Before the fade the clock ticks once a second, so that the minutes shown
+// stay right; over the fade in steps that fall smoothly to the ear.
 constexpr int64_t kLongestTickMs = 1000;
-// Steps of the fade: a level that falls smoothly to the ear.
 constexpr int64_t kFadeSteps = 40;
+constexpr int64_t kShortestTickMs = 10;
 
 } // namespace
 
 CSleepTimer::CSleepTimer(CCalls calls) : m_calls(std::move(calls))
 {
     m_timer.setTimerType(Qt::PreciseTimer);
+    m_timer.setSingleShot(true);
     QObject::connect(&m_timer, &QTimer::timeout, [this] { OnTick(); });
 }
 
@@ -63,7 +65,7 @@ void CSleepTimer::StartAtSongEnd(const CMyString& strTitle)
 
 void CSleepTimer::OnTitle(const CMyString& strTitle)
 {
-    if (m_mode != Mode::SongEnd || m_timer.isActive() || strTitle.IsEmpty() || strTitle == m_strSong)
+    if (m_mode != Mode::SongEnd || m_bArmed || strTitle.IsEmpty() || strTitle == m_strSong)
         return;
     // Set before any title came: the first one is the song to hear out.
     if (m_strSong.IsEmpty()) {
@@ -80,14 +82,24 @@ void CSleepTimer::Arm(int64_t nTotalMs, int64_t nFadeMs)
     m_stopAt = Clock::now() + std::chrono::milliseconds(nTotalMs);
     m_nFadeMs = nFadeMs;
     m_bFading = false;
-    const int64_t nTickMs = std::clamp<int64_t>(m_nFadeMs / kFadeSteps, 10, kLongestTickMs);
-    m_timer.start(static_cast<int>(nTickMs));
+    m_bArmed = true;
+    StartTick(nTotalMs);
     SetStatus();
+}
+
+// Up to the fade once a second at most, landing where it begins; then the fade's steps.
+void CSleepTimer::StartTick(int64_t nLeftMs)
+{
+    const int64_t nBeforeFadeMs = nLeftMs - m_nFadeMs;
+    const int64_t nTickMs = nBeforeFadeMs > 0 ? std::min(nBeforeFadeMs, kLongestTickMs)
+                                              : std::min(m_nFadeMs / kFadeSteps, nLeftMs);
+    m_timer.start(static_cast<int>(std::clamp(nTickMs, kShortestTickMs, kLongestTickMs)));
 }
 
 void CSleepTimer::Cancel()
 {
     m_timer.stop();
+    m_bArmed = false;
     const bool bWasOn = m_mode != Mode::Off;
     m_mode = Mode::Off;
     m_nMinutes = 0;
@@ -112,8 +124,9 @@ void CSleepTimer::OnTick()
     const int64_t nLeftMs = LeftMs();
     if (nLeftMs <= 0) {
         // Off before the stop, so that the status line's note has gone when
-        // it says "Stopped" and the stop's own cancel finds nothing to do.
-        m_timer.stop();
+        // it says "Stopped", and a cancel that comes with the stop finds the
+        // timer off.
+        m_bArmed = false;
         m_mode = Mode::Off;
         m_nMinutes = 0;
         m_bFading = false;
@@ -121,7 +134,8 @@ void CSleepTimer::OnTick()
         SetStatus();
         if (m_calls.stop)
             m_calls.stop();
-        // The next Play plays at the user's volume again.
+        // The next Play plays at the user's volume again (the stop's cancel
+        // may have seen to it already).
         if (m_nLevel != 100) {
             m_nLevel = 100;
             if (m_calls.setLevel)
@@ -137,6 +151,7 @@ void CSleepTimer::OnTick()
             m_calls.setLevel(nLevel);
     }
     SetStatus();
+    StartTick(nLeftMs);
 }
 
 CMyString CSleepTimer::StatusText() const
@@ -145,7 +160,7 @@ CMyString CSleepTimer::StatusText() const
     case Mode::Off:
         return CMyString();
     case Mode::SongEnd:
-        if (!m_timer.isActive())
+        if (!m_bArmed)
             return "Sleep after this song";
         break;
     case Mode::Minutes:

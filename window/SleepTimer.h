@@ -3,8 +3,9 @@
 // over the last seconds first. It knows nothing of the window: it asks for a
 // sound level (a share of the user's volume) and for the stop through the
 // calls it is given, and says what the status line shows of it. Its clock only
-// runs while it is set. A minute lasts KESTOVA_SLEEP_MINUTE_MS milliseconds
-// when that is set (for tests), else a minute. Not copyable.
+// runs while it is set, once a second until the fade. A minute lasts
+// KESTOVA_SLEEP_MINUTE_MS milliseconds when that is set (for tests), else a
+// minute. Not copyable.
 #pragma once
 
 #include "util/MyString.h"
@@ -70,6 +71,7 @@ private:
     using Clock = std::chrono::steady_clock;
 
     void Arm(int64_t nTotalMs, int64_t nFadeMs);
+    void StartTick(int64_t nLeftMs);
     void OnTick();
     int64_t LeftMs() const;
     void SetStatus();
@@ -77,6 +79,8 @@ private:
     CCalls m_calls;
     QTimer m_timer;
     Mode m_mode = Mode::Off;
+    // Counting down to the stop (for the end of a song: once the next song began).
+    bool m_bArmed = false;
     int m_nMinutes = 0;
     bool m_bFading = false;
     int m_nLevel = 100;
