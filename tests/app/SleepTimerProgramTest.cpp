@@ -10,6 +10,7 @@
 #include "support/ListFiles.h"
 #include "support/MediaServer.h"
 #include "support/MediaTestSupport.h"
+#include "support/OptionsMenuDriver.h"
 #include "support/ProgramDriver.h"
 #include "window/SleepTimer.h"
 
@@ -35,26 +36,16 @@ protected:
     }
     std::filesystem::path LogFile() const { return m_home.Root() / "kestova.log"; }
 
-    // Plays the station and sets the timer to 15 minutes: from the search
-    // box to the engine button, its menu, and up from the menu's last entry
-    // (after this song, 90, 60, 30, then 15 minutes).
+    // Plays the station and sets the timer to 15 minutes from the options menu.
     void PlayAndSleepIn15Minutes()
     {
         ASSERT_TRUE(m_program.Start()) << m_program.Log();
         ASSERT_TRUE(m_program.PlayRow(target::TreeRow(1))) << m_program.Log();
         ASSERT_TRUE(m_program.WaitForLine("status line: \"  Playing: Evening Tones\"")) << m_program.Log();
-        const std::string strBefore = Windows();
-        m_program.Keys({"ctrl+f", "Tab", "F4"});
-        ASSERT_TRUE(WaitFor([&] { return Windows() != strBefore; })) << "no menu showed";
-        m_program.Keys({"Up", "Up", "Up", "Up", "Up", "Return"});
+        ASSERT_TRUE(ChooseOption(m_program, COption::Sleep15)) << "no menu showed";
         ASSERT_TRUE(m_program.WaitForLine("sleep timer: 15 min")) << m_program.Log();
         ASSERT_TRUE(m_program.WaitForLine("status line: \"  Playing: Evening Tones \u2013 Sleep in 15 min\""))
             << m_program.Log();
-    }
-    // The program's visible windows, its popups too.
-    std::string Windows() const
-    {
-        return Xdo({"search", "--onlyvisible", "--pid", QString::number(m_program.ProcessId())}).value_or("");
     }
     // The volumes the timer set, in order, up to the first line holding strUntil (all without).
     std::vector<int> Volumes(const std::string& strUntil = "") const

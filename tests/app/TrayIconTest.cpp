@@ -12,6 +12,7 @@
 #include "support/MediaServer.h"
 #include "support/MediaTestSupport.h"
 #include "support/MprisClients.h"
+#include "support/OptionsMenuDriver.h"
 #include "support/ProgramDriver.h"
 
 #include <gtest/gtest.h>
@@ -135,19 +136,23 @@ TEST_F(TrayIconTest, TheIconTellsWhatPlaysAndItsMenuAndClickDriveTheWindow)
     EXPECT_TRUE(program.WaitForExit()) << program.Log();
 }
 
-// With the option on, the close button leaves the station playing behind the
-// icon; the icon brings the window back, and its Quit ends the program even
-// while the window is hidden.
+// With the option on (chosen from the options menu), the close button leaves
+// the station playing behind the icon, and so does the window manager's close;
+// the icon brings the window back, and its Quit ends the program even while the
+// window is hidden.
 TEST_F(TrayIconTest, ClosedWithTheOptionOnTheStationPlaysOnInTheTray)
 {
+    CWindowManager manager(m_home.Root() / "wm-ready");
+    ASSERT_TRUE(manager.IsReady());
     ASSERT_TRUE(StartTray()) << m_pWatcher->Text();
-    ASSERT_EQ(Settings().SetKeepPlayingInTray(true), 0);
     CProgram program(LogFile());
     ASSERT_TRUE(program.Start()) << program.Log();
     m_strIcon = WaitForIcon();
     ASSERT_FALSE(m_strIcon.empty()) << m_pWatcher->Text();
     ASSERT_TRUE(program.PlayRow(target::TreeRow(1))) << program.Log();
     ASSERT_TRUE(program.WaitForLine("status line: \"  Playing: Evening Tones\"")) << program.Log();
+    ASSERT_TRUE(ChooseOption(program, COption::KeepPlayingInTray)) << "no menu showed";
+    ASSERT_TRUE(WaitFor([] { return Settings().GetKeepPlayingInTray(); }));
 
     program.Click(target::CloseButton());
     ASSERT_TRUE(program.WaitForLine("the window hides in the tray")) << program.Log();
@@ -158,21 +163,32 @@ TEST_F(TrayIconTest, ClosedWithTheOptionOnTheStationPlaysOnInTheTray)
     EXPECT_EQ(m_server.RequestCount("/live.mp3"), 1);
     EXPECT_TRUE(ToolTipHas("'Evening Radio \u2013 Evening Tones'")) << ToolTip();
 
+    // The window manager's close (Alt+F4) hides it as the close button does.
+    program.Mark();
     ASSERT_TRUE(Activate());
+    ASSERT_TRUE(program.WaitForLine("the window shows")) << program.Log();
     EXPECT_TRUE(WaitFor(WindowShows)) << program.Log();
-    program.Click(target::CloseButton());
+    ASSERT_TRUE(Xdo({"windowactivate", "--sync", QString::number(program.Window())}));
+    program.Keys({"alt+F4"});
     ASSERT_TRUE(program.WaitForLine("the window hides in the tray")) << program.Log();
+    EXPECT_TRUE(program.IsRunning());
     ASSERT_TRUE(ClickMenu("Quit"));
     EXPECT_TRUE(program.WaitForExit()) << program.Log();
 }
 
 // Without a tray on the desktop there is nothing to keep playing in: the
-// close button quits, as it always has, whatever the option says.
-TEST_F(TrayIconTest, WithoutATrayTheCloseButtonQuits)
+// menu does not offer the option (its place is an engine's), and the close
+// button quits, as it always has, whatever the settings say.
+TEST_F(TrayIconTest, WithoutATrayTheOptionIsNotOfferedAndTheCloseButtonQuits)
 {
-    ASSERT_EQ(Settings().SetKeepPlayingInTray(true), 0);
     CProgram program(LogFile());
     ASSERT_TRUE(program.Start()) << program.Log();
+    ASSERT_TRUE(program.ClickUntil(target::TreeRow(1), "station line: \" Radio\\Evening Radio\""))
+        << program.Log();
+    ASSERT_TRUE(ChooseOption(program, COption::KeepPlayingInTray)) << "no menu showed";
+    ProcessEventsUntil([] { return false; }, 500);
+    EXPECT_FALSE(Settings().GetKeepPlayingInTray());
+    ASSERT_EQ(Settings().SetKeepPlayingInTray(true), 0);
     EXPECT_TRUE(program.Close()) << program.Log();
 }
 
