@@ -48,6 +48,8 @@ bool CTrayIcon::Start()
         return false;
     m_pMenu = std::make_unique<QMenu>();
     BuildMenu();
+    // The presets may have changed since the last refresh.
+    QObject::connect(m_pMenu.get(), &QMenu::aboutToShow, m_pMenu.get(), [this] { Refresh(); });
     m_pIcon = std::make_unique<QSystemTrayIcon>();
     m_pIcon->setIcon(QIcon::fromTheme(QStringLiteral("kestova"), QIcon(ToQString(m_strIconFile))));
     m_pIcon->setContextMenu(m_pMenu.get());

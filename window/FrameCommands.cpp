@@ -250,6 +250,7 @@ void CFrameCommands::AssignPreset(CStation& station)
         return;
     }
     station.Assign(pItem->m_strAddress, pItem->GetCaptionPath(), pItem->m_nWeb);
+    m_tray.Refresh();
     m_messageBox(kStoredText, 0);
 }
 
