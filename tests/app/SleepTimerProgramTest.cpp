@@ -4,7 +4,7 @@
 // 15 minutes" stops after three seconds: the player's volume falls step by step
 // first (the media log's lines), the status line shows the time left and then
 // "Stopped", and the volume the user set comes back for the next play. Any
-// Play cancels the timer.
+// Play or Stop cancels the timer.
 #include "settings/Settings.h"
 #include "support/CatalogueFiles.h"
 #include "support/ListFiles.h"
@@ -87,14 +87,24 @@ TEST_F(SleepTimerProgramTest, TheStreamFadesOutThenStops)
     EXPECT_TRUE(m_program.Close()) << m_program.Log();
 }
 
-TEST_F(SleepTimerProgramTest, APlayCancelsIt)
+// Play and Stop each cancel the timer: its note leaves the status line, and
+// nothing fades or stops when its time would have run out.
+TEST_F(SleepTimerProgramTest, APlayOrAStopCancelsIt)
 {
     PlayAndSleepIn15Minutes();
     m_program.Click(target::Control(1));
     ASSERT_TRUE(m_program.WaitForLine("status line: \"  Playing: Evening Tones\"")) << m_program.Log();
-    ProcessEventsUntil([] { return false; }, 4000);
-    EXPECT_EQ(m_program.Log().find("status line: \"  Stopped\""), std::string::npos) << m_program.Log();
+    ProcessEventsUntil([] { return false; }, 3500);
     EXPECT_TRUE(Volumes().empty()) << m_program.Log();
+
+    m_program.Mark();
+    ASSERT_TRUE(ChooseOption(m_program, COption::Sleep15)) << "no menu showed";
+    ASSERT_TRUE(m_program.WaitForLine("Sleep in 15 min")) << m_program.Log();
+    m_program.Click(target::Control(0));
+    ASSERT_TRUE(m_program.WaitForLine("status line: \"  Stopped\"")) << m_program.Log();
+    ProcessEventsUntil([] { return false; }, 4000);
+    EXPECT_TRUE(Volumes().empty()) << m_program.Log();
+    EXPECT_EQ(m_program.Log().find("Fading out"), std::string::npos) << m_program.Log();
     EXPECT_TRUE(m_program.Close()) << m_program.Log();
 }
 

@@ -1,10 +1,11 @@
 // The kestova program in the desktop's tray, on a private session bus with a
 // stand-in for the tray's watcher and a virtual display of its own: the icon
-// registers, its tooltip names what plays, its menu plays, mutes, stops and
-// quits, a click on it shows and hides the window, and with the option on the
-// window's close button leaves the station playing behind the icon. What it
-// does shows in the local server's requests and the program's log, as it
-// would to a user.
+// registers, its tooltip names what plays, its menu plays, mutes, stops,
+// plays a preset and quits, a click on it shows and hides the window, and
+// with the option on the window's close button leaves the station playing
+// behind the icon. What it does shows in the local server's requests and the
+// program's log, as it would to a user.
+#include "settings/RegClass.h"
 #include "settings/Settings.h"
 #include "support/BusStandIn.h"
 #include "support/CatalogueFiles.h"
@@ -100,13 +101,18 @@ protected:
 TEST_F(TrayIconTest, TheIconTellsWhatPlaysAndItsMenuAndClickDriveTheWindow)
 {
     ASSERT_TRUE(StartTray()) << m_pWatcher->Text();
+    // Preset 3 holds the station from an earlier run (the slots are numbered from 0).
+    RegClass presets("SOFTWARE\\Kestova\\Stations");
+    ASSERT_EQ(presets.SetString("2", "Name", "Radio\\Evening Radio"), 0);
+    ASSERT_EQ(presets.SetString("2", "Url", m_server.Url("/live.mp3").c_str()), 0);
     CProgram program(LogFile());
     ASSERT_TRUE(program.Start()) << program.Log();
     m_strIcon = WaitForIcon();
     ASSERT_FALSE(m_strIcon.empty()) << m_pWatcher->Text() << program.Log();
     EXPECT_TRUE(ToolTipHas("'Kestova'")) << ToolTip();
     const std::string strLayout = MenuLayout();
-    for (const char* pLabel : {"'Play'", "'Stop'", "'1: (empty)'", "'5: (empty)'", "'Mute'", "'Quit'"})
+    for (const char* pLabel :
+         {"'Play'", "'Stop'", "'1: (empty)'", "'3: Evening Radio'", "'5: (empty)'", "'Mute'", "'Quit'"})
         EXPECT_NE(strLayout.find(pLabel), std::string::npos) << pLabel << " in " << strLayout;
 
     ASSERT_TRUE(program.ClickUntil(target::TreeRow(1), "station line: \" Radio\\Evening Radio\""))
@@ -123,6 +129,10 @@ TEST_F(TrayIconTest, TheIconTellsWhatPlaysAndItsMenuAndClickDriveTheWindow)
     ASSERT_TRUE(ClickMenu("Stop"));
     EXPECT_TRUE(program.WaitForLine("status line: \"  Stopped\"")) << program.Log();
     EXPECT_TRUE(ToolTipHas("'Evening Radio'")) << ToolTip();
+    program.Mark();
+    ASSERT_TRUE(ClickMenu("3: Evening Radio")) << MenuLayout();
+    EXPECT_TRUE(WaitFor([&] { return m_server.RequestCount("/live.mp3") == 2; })) << program.Log();
+    EXPECT_TRUE(program.WaitForLine("status line: \"  Playing: Evening Tones\"")) << program.Log();
 
     // A left click hides the window behind the icon, the next shows it again.
     ASSERT_TRUE(Activate());
