@@ -94,12 +94,18 @@ void CEngineChooser::ShowEngineMenu()
         menu.AppendItem(0, new CMenuXPText(CSearchEngine::kBuiltInId, m_builtIn.m_strCaption, QIcon(),
                                            m_builtIn.m_strImage));
         m_engines.AppendToMenu(menu);
+        if (m_pAddition != nullptr)
+            m_pAddition->AppendTo(menu);
         // The selected engine's own command: list entries are numbered from 1.
         const bool bBuiltIn = m_nSelectedEngine == CSearchEngine::kBuiltInId;
         menu.SetDefaultItem(bBuiltIn ? CSearchEngine::kBuiltInId : m_nSelectedEngine + 1);
         const QPoint corner = m_button.mapToGlobal(QPoint(0, m_button.height()));
-        SelectEngine(menu.TrackPopupMenu(corner, &m_bar));
+        const int nCommand = menu.TrackPopupMenu(corner, &m_bar);
         menu.DestroyMenu();
+        if (m_pAddition != nullptr && nCommand >= CEngineMenuAddition::kFirstId)
+            m_pAddition->Run(nCommand);
+        else
+            SelectEngine(nCommand);
     }
     m_uLastClickTick = GetTickCount();
     m_button.ResetArrowState();

@@ -8,6 +8,7 @@
 // copyable.
 #pragma once
 
+#include "search/EngineMenuAddition.h"
 #include "search/EnterKeyWatch.h"
 #include "search/MyEditBox.h"
 #include "search/SearchEngine.h"
@@ -64,6 +65,8 @@ public:
     // entry of the list; 0 nothing) and searches again when text is typed.
     void SelectEngine(int nCommand);
 
+    // Entries to add below the engines (null: none); the addition must outlive the chooser.
+    void SetMenuAddition(CEngineMenuAddition* pAddition) { m_pAddition = pAddition; }
     // Replaces the clock of the click rules.
     void SetTickSource(TickSource source) { m_tickSource = std::move(source); }
 
@@ -91,4 +94,5 @@ private:
     int m_nSelectedEngine = CSearchEngine::kBuiltInId;
     uint32_t m_uLastClickTick = 0;
     TickSource m_tickSource;
+    CEngineMenuAddition* m_pAddition = nullptr;
 };

@@ -60,6 +60,7 @@ public:
     // CEngineChooser and CUpdateNotice).
     CMyString GetQueryForFirstEngine() const { return m_chooser.GetQueryForFirstEngine(); }
     void SetTickSource(CEngineChooser::TickSource source) { m_chooser.SetTickSource(std::move(source)); }
+    void SetMenuAddition(CEngineMenuAddition* pAddition) { m_chooser.SetMenuAddition(pAddition); }
     void ShowUpdateNotice(unsigned uFlags, const CMyString& strText) { m_notice.Show(uFlags, strText); }
     void OnTimer(int nTimerId) { m_notice.OnTimer(nTimerId); }
     void SetUpdateDialogRunner(CUpdateNotice::UpdateDialogRunner runner)

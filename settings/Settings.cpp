@@ -18,6 +18,8 @@ constexpr char kVolume[] = "Volume";
 constexpr char kMute[] = "Mute";
 constexpr char kBufferMinutes[] = "Buffer Minutes";
 constexpr char kOneFilePerSong[] = "One File Per Song";
+constexpr char kKeepPlayingInTray[] = "Keep Playing In Tray";
+constexpr char kSongNotifications[] = "Song Notifications";
 
 constexpr char kTrue[] = "TRUE";
 constexpr char kFalse[] = "FALSE";
@@ -189,6 +191,26 @@ bool Settings::GetOneFilePerSong()
 int Settings::SetOneFilePerSong(bool bOn)
 {
     return Write(kOneFilePerSong, bOn ? kTrue : kFalse);
+}
+
+bool Settings::GetKeepPlayingInTray()
+{
+    return ReadOrEmpty(kKeepPlayingInTray) == kTrue;
+}
+
+int Settings::SetKeepPlayingInTray(bool bKeep)
+{
+    return Write(kKeepPlayingInTray, bKeep ? kTrue : kFalse);
+}
+
+bool Settings::GetSongNotifications()
+{
+    return ReadOrEmpty(kSongNotifications) == kTrue;
+}
+
+int Settings::SetSongNotifications(bool bShow)
+{
+    return Write(kSongNotifications, bShow ? kTrue : kFalse);
 }
 
 CMyString Settings::GetInstallUrl()

@@ -60,6 +60,14 @@ public:
     // True only for exactly "TRUE".
     bool GetMute();
     int SetMute(bool bMute);
+    // Whether closing the window leaves the program playing behind its tray
+    // icon; true only for exactly "TRUE" (off by default: closing quits).
+    bool GetKeepPlayingInTray();
+    int SetKeepPlayingInTray(bool bKeep);
+    // Whether each new song title shows as a desktop notification; true only
+    // for exactly "TRUE".
+    bool GetSongNotifications();
+    int SetSongNotifications(bool bShow);
 
     // How many minutes of a live stream the player keeps to go back in: 30
     // when missing, and for a text that is no number from 1 to kMaxBufferMinutes.

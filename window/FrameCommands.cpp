@@ -35,7 +35,9 @@ constexpr int kYes = 6;
 } // namespace
 
 CFrameCommands::CFrameCommands(CMainFrame& frame)
-    : m_frame(frame), m_messageBox(CMyMessageBox::Show), m_desktop(frame, *this)
+    : m_frame(frame), m_messageBox(CMyMessageBox::Show), m_desktop(frame, *this),
+      m_tray(frame, *this, m_desktop), m_songs(frame, m_desktop), m_sleep(frame, *this, m_desktop),
+      m_options(m_tray, m_sleep)
 {
 }
 
@@ -47,6 +49,15 @@ void CFrameCommands::Register(CMessageMap& messageMap)
                    [this](uintptr_t wParam, intptr_t) { return OnButtonClicked(wParam); });
     messageMap.Add(RegisterWindowMessage(kMainFrameMessage),
                    [this](uintptr_t wParam, intptr_t lParam) { return OnMainFrameMessage(wParam, lParam); });
+    m_frame.GetSearchBar().SetMenuAddition(&m_options);
+}
+
+void CFrameCommands::RefreshDesktopControls()
+{
+    m_desktop.Refresh();
+    m_tray.Refresh();
+    m_songs.Refresh();
+    m_sleep.Refresh();
 }
 
 void CFrameCommands::RestoreSound()
@@ -74,6 +85,7 @@ void CFrameCommands::OnCommand(int nId)
         if (pView != nullptr) {
             pView->Stop();
         }
+        m_sleep.Cancel();
         break;
     case CFrameIds::kNextId:
         if (pTree != nullptr) {
@@ -135,6 +147,7 @@ intptr_t CFrameCommands::OnMainFrameMessage(uintptr_t uCode, intptr_t lParam)
         }
     } else if (uCode == CRavelinView::kStationStartedCode) {
         m_frame.GetRecording().OnStationStarted();
+        m_sleep.Cancel();
     } else if (uCode == kVolumeChangedCode) {
         m_nVolume = static_cast<int>(lParam);
         if (pView != nullptr) {
@@ -156,6 +169,7 @@ void CFrameCommands::OnCatalogueLoaded()
     qCDebug(lcUser, "catalogue loaded");
     TellOfDamagedSettings();
     m_desktop.Start();
+    m_tray.Start();
     m_frame.GetStations().OnCatalogueLoaded();
 }
 
@@ -171,7 +185,8 @@ intptr_t CFrameCommands::OnMessageFromDlg(uintptr_t uCode, intptr_t lParam)
     } else if (uCode == kStationSearchCode && pText != nullptr && pTree != nullptr) {
         pTree->FindNext(pText.get());
     } else if (uCode == kCloseCode) {
-        m_frame.close();
+        if (!m_tray.HideInsteadOfClosing())
+            m_frame.close();
     } else if (uCode == kMinimizeCode) {
         m_frame.showMinimized();
     } else if (uCode == kMaximizeRestoreCode) {
@@ -221,6 +236,7 @@ void CFrameCommands::ApplyMute(bool bOn)
     if (CRavelinView* pView = m_frame.GetView()) {
         pView->SetMute(bOn);
     }
+    m_tray.Refresh();
 }
 
 void CFrameCommands::PlayAdjacentStation(bool bNext)
@@ -250,6 +266,7 @@ void CFrameCommands::AssignPreset(CStation& station)
         return;
     }
     station.Assign(pItem->m_strAddress, pItem->GetCaptionPath(), pItem->m_nWeb);
+    m_tray.Refresh();
     m_messageBox(kStoredText, 0);
 }
 

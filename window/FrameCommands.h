@@ -3,12 +3,18 @@
 // other; they post registered messages or commands to the frame, which hands
 // them here, and this calls the one object that has to act. It keeps the
 // volume and mute settings, and once the catalogue has loaded it tells of a
-// damaged settings file and puts the window on the desktop's media controls,
-// whose requests come back as the same commands. Not copyable.
+// damaged settings file and puts the window on the desktop's media controls
+// and in its tray, whose requests come back as the same commands. It owns the
+// song notifications and the sleep timer, which any Play or Stop cancels, and
+// the options they are switched with. Not copyable.
 #pragma once
 
 #include "util/MyString.h"
 #include "window/FrameDesktopHost.h"
+#include "window/FrameSleepTimer.h"
+#include "window/FrameSongNotices.h"
+#include "window/FrameTrayHost.h"
+#include "window/OptionsMenu.h"
 
 #include <cstdint>
 #include <functional>
@@ -50,10 +56,15 @@ public:
     // Shows the message box (or the test's stand-in); the button pressed.
     int ShowMessage(const CMyString& strText, unsigned uType) { return m_messageBox(strText, uType); }
 
-    // Hands the desktop's controls what the window shows now.
-    void RefreshDesktopControls() { m_desktop.Refresh(); }
+    // Hands the desktop's controls, the tray, the notifications and the sleep
+    // timer what the window shows now.
+    void RefreshDesktopControls();
     // Null until the catalogue has loaded, and without a session bus.
     CDesktopControls* GetDesktopControls() const { return m_desktop.GetControls(); }
+    CFrameTrayHost& GetTray() { return m_tray; }
+    CFrameSleepTimer& GetSleepTimer() { return m_sleep; }
+    const CFrameSongNotices& GetSongNotices() const { return m_songs; }
+    COptionsMenu& GetOptionsMenu() { return m_options; }
 
 private:
     void ToggleMute();
@@ -68,4 +79,8 @@ private:
     int m_nVolume = 0;
     MessageBoxFunction m_messageBox;
     CFrameDesktopHost m_desktop;
+    CFrameTrayHost m_tray;
+    CFrameSongNotices m_songs;
+    CFrameSleepTimer m_sleep;
+    COptionsMenu m_options;
 };

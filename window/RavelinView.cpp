@@ -359,7 +359,8 @@ void CRavelinView::RefreshStatusLines()
         qCDebug(lcUser, "station line: \"%s\"", strText.GetText());
         bChanged = true;
     }
-    const CMyString strStatus = m_pMediaPlayer != nullptr ? m_pMediaPlayer->get_status() : CMyString();
+    const CMyString strStatus = CStatusLine::WithNote(
+        m_pMediaPlayer != nullptr ? m_pMediaPlayer->get_status() : CMyString(), m_strStatusNote);
     if (!m_bNotice && m_statusLine.NextStatusText(strStatus, strText)) {
         m_pStatusLabel->setText(ToQString(strText));
         qCDebug(lcUser, "status line: \"%s\"", strText.GetText());
@@ -404,6 +405,12 @@ void CRavelinView::ClearNotice()
         m_pNoticeBar->hide();
     // The player's status is written again, even when it has not changed.
     m_statusLine = CStatusLine();
+    RefreshStatusLines();
+}
+
+void CRavelinView::SetStatusNote(const CMyString& strNote)
+{
+    m_strStatusNote = strNote;
     RefreshStatusLines();
 }
 

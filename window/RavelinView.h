@@ -84,6 +84,8 @@ public:
     // under it, -1 shows none.
     void SetNotice(const CMyString& strNotice, int nPerMille = -1);
     void ClearNotice();
+    // A note after the player's status (the sleep timer's time left); empty: none.
+    void SetStatusNote(const CMyString& strNote);
     bool HasNotice() const { return m_bNotice; }
     QProgressBar* GetNoticeBar() const { return m_pNoticeBar; }
     // Whom to tell when a label of the status line changed (the desktop's
@@ -143,4 +145,5 @@ private:
     CMyString m_strHomePage;
     std::function<void()> m_shown;
     bool m_bWebStationShown = false;
+    CMyString m_strStatusNote;
 };

@@ -29,3 +29,13 @@ bool CStatusLine::NextStatusText(const CMyString& strStatus, CMyString& strText)
     strText += strShown;
     return true;
 }
+
+CMyString CStatusLine::WithNote(const CMyString& strStatus, const CMyString& strNote)
+{
+    if (strNote.IsEmpty())
+        return strStatus;
+    CMyString strText = strStatus.IsEmpty() ? CMyString(kEmptyStatus) : strStatus;
+    strText += " \u2013 ";
+    strText += strNote;
+    return strText;
+}

@@ -21,6 +21,9 @@ public:
     // The status label's next text for the player's status: true and the text
     // in strText when it differs from the status last shown.
     bool NextStatusText(const CMyString& strStatus, CMyString& strText);
+    // The player's status with a note after it ("Playing: Song – Sleep in 5
+    // min"); the status alone without a note, "Ready" when only a note is there.
+    static CMyString WithNote(const CMyString& strStatus, const CMyString& strNote);
 
 private:
     CMyString m_strLastStatus;

@@ -34,6 +34,8 @@ TEST_F(SettingsTest, AFreshUserGetsTheDefaults)
     EXPECT_FALSE(m_settings.GetMute());
     EXPECT_EQ(m_settings.GetBufferMinutes(), 30);
     EXPECT_FALSE(m_settings.GetOneFilePerSong());
+    EXPECT_FALSE(m_settings.GetKeepPlayingInTray());
+    EXPECT_FALSE(m_settings.GetSongNotifications());
     EXPECT_TRUE(m_settings.GetCopySettings());
     EXPECT_FALSE(m_settings.IsInstallNeeded());
     EXPECT_TRUE(m_settings.GetVersion().IsEmpty());
@@ -59,6 +61,8 @@ TEST_F(SettingsTest, StoredTextsReadByTheRulesOfEachValue)
     const auto volume = [](Settings& settings) { return settings.GetVolume(); };
     const auto minutes = [](Settings& settings) { return settings.GetBufferMinutes(); };
     const auto perSong = [](Settings& settings) { return int(settings.GetOneFilePerSong()); };
+    const auto tray = [](Settings& settings) { return int(settings.GetKeepPlayingInTray()); };
+    const auto songs = [](Settings& settings) { return int(settings.GetSongNotifications()); };
     const Case cases[] = {
         {"Mute", "TRUE", mute, 1},
         {"Mute", "true", mute, 0},
@@ -85,6 +89,12 @@ TEST_F(SettingsTest, StoredTextsReadByTheRulesOfEachValue)
         {"Buffer Minutes", "many", minutes, 30},
         {"One File Per Song", "TRUE", perSong, 1},
         {"One File Per Song", "yes", perSong, 0},
+        {"Keep Playing In Tray", "TRUE", tray, 1},
+        {"Keep Playing In Tray", "1", tray, 0},
+        {"keep playing in tray", "TRUE", tray, 1},
+        {"Song Notifications", "TRUE", songs, 1},
+        {"Song Notifications", "yes", songs, 0},
+        {"Song Notifications", "", songs, 0},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(std::string(test.pName) + " = \"" + test.pStored + "\"");
@@ -109,6 +119,10 @@ TEST_F(SettingsTest, WritersStoreTheirTextsAsStrings)
     ASSERT_EQ(m_settings.SetListVersion("Sports.txt", "1.0.0.3"), 0);
     ASSERT_EQ(m_settings.SetBufferMinutes(60), 0);
     ASSERT_EQ(m_settings.SetOneFilePerSong(true), 0);
+    ASSERT_EQ(m_settings.SetKeepPlayingInTray(true), 0);
+    ASSERT_EQ(m_settings.SetSongNotifications(true), 0);
+    EXPECT_EQ(Stored("Keep Playing In Tray"), "TRUE");
+    EXPECT_EQ(Stored("Song Notifications"), "TRUE");
     EXPECT_EQ(Stored("Volume"), "75");
     EXPECT_EQ(Stored("Buffer Minutes"), "60");
     EXPECT_EQ(Stored("One File Per Song"), "TRUE");
@@ -119,6 +133,9 @@ TEST_F(SettingsTest, WritersStoreTheirTextsAsStrings)
 
     ASSERT_EQ(m_settings.SetMute(false), 0);
     ASSERT_EQ(m_settings.SetCopySettings(true), 0);
+    ASSERT_EQ(m_settings.SetSongNotifications(false), 0);
+    EXPECT_EQ(Stored("Song Notifications"), "FALSE");
+    EXPECT_FALSE(m_settings.GetSongNotifications());
     EXPECT_EQ(Stored("Mute"), "FALSE");
     EXPECT_EQ(Stored("Copy Settings"), "TRUE");
     EXPECT_FALSE(m_settings.GetMute());
