@@ -1,22 +1,10 @@
 #include "desktop/DesktopControls.h"
 
 #include "desktop/DesktopHost.h"
+#include "util/CaptionPath.h"
 
 #include <cmath>
 #include <filesystem>
-
-namespace {
-
-// A station's name is its caption path; the controls show its last part.
-CMyString LastCaption(const CMyString& strPath)
-{
-    const int nSeparator = strPath.ReverseFind('\\');
-    if (nSeparator < 0)
-        return strPath;
-    return strPath.Mid(nSeparator + 1, static_cast<int>(strPath.GetLength()) - nSeparator - 1);
-}
-
-} // namespace
 
 CDesktopControls::CDesktopControls(CDesktopHost& host) : m_host(host), m_service(*this) {}
 
@@ -54,7 +42,7 @@ CMprisState CDesktopControls::MakeState()
     state.m_bPlaying = !state.m_bPaused && m_host.IsPlaying();
     state.m_bCanPause = m_host.CanPause();
     state.m_bCanSeek = m_host.CanSeek();
-    state.m_strStation = LastCaption(m_host.GetStationCaptionPath());
+    state.m_strStation = CCaptionPath::LastLevel(m_host.GetStationCaptionPath());
     if (state.m_bPlaying)
         state.m_strTitle = m_host.GetNowPlaying();
     if (state.m_strTitle.IsEmpty())

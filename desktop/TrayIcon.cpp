@@ -3,6 +3,7 @@
 #include "desktop/DesktopHost.h"
 #include "desktop/TrayHost.h"
 #include "platform/QtText.h"
+#include "util/CaptionPath.h"
 
 #include <QAction>
 #include <QIcon>
@@ -10,15 +11,6 @@
 #include <QSystemTrayIcon>
 
 namespace {
-
-// A station's name is its caption path; the tray shows its last part.
-CMyString LastCaption(const CMyString& strPath)
-{
-    const int nSeparator = strPath.ReverseFind('\\');
-    if (nSeparator < 0)
-        return strPath;
-    return strPath.Mid(nSeparator + 1, static_cast<int>(strPath.GetLength()) - nSeparator - 1);
-}
 
 // Station names come from lists: an ampersand is a letter, not a mnemonic.
 QString MenuText(const CMyString& strText)
@@ -101,7 +93,8 @@ void CTrayIcon::Refresh()
     if (m_pIcon == nullptr)
         return;
     const bool bStation = m_host.HasShownStation();
-    const CMyString strStation = bStation ? LastCaption(m_host.GetStationCaptionPath()) : CMyString();
+    const CMyString strStation =
+        bStation ? CCaptionPath::LastLevel(m_host.GetStationCaptionPath()) : CMyString();
     const bool bPlaying = bStation && m_host.IsPlaying();
     const QString strTip =
         ToQString(MakeToolTip(strStation, bPlaying ? m_host.GetNowPlaying() : CMyString()));
@@ -112,7 +105,7 @@ void CTrayIcon::Refresh()
     m_pMute->setChecked(m_tray.IsMuted());
     for (size_t uSlot = 0; uSlot < m_presets.size(); ++uSlot) {
         const int nSlot = static_cast<int>(uSlot);
-        const CMyString strName = LastCaption(m_tray.GetPresetName(nSlot));
+        const CMyString strName = CCaptionPath::LastLevel(m_tray.GetPresetName(nSlot));
         const QString strText = QStringLiteral("%1: %2").arg(nSlot + 1).arg(
             strName.IsEmpty() ? QStringLiteral("(empty)") : MenuText(strName));
         if (m_presets[uSlot]->text() != strText)

@@ -6,6 +6,7 @@
 #include "skin/MenuXP.h"
 #include "skin/MenuXPText.h"
 #include "skin/MyOwnButton.h"
+#include "util/CaptionPath.h"
 #include "window/MainFrame.h"
 #include "window/RavelinView.h"
 
@@ -38,16 +39,6 @@ CMyString WithKeys(const char* pText, CFrameRecording::Command command)
         strText += keys.toString(QKeySequence::NativeText).toUtf8().constData();
     }
     return strText;
-}
-
-// The view names a station by its path in the tree ("Radio\Jazz\Smooth FM");
-// files take the station's own name.
-CMyString OwnName(const CMyString& strPath)
-{
-    const int nSeparator = strPath.ReverseFind('\\');
-    return nSeparator < 0
-               ? strPath
-               : strPath.Mid(nSeparator + 1, static_cast<int>(strPath.GetLength()) - nSeparator - 1);
 }
 
 } // namespace
@@ -191,7 +182,7 @@ void CFrameRecording::OnStationStarted()
     const CRavelinView* pView = m_frame.GetView();
     if (pView == nullptr || pView->GetStation().IsWeb())
         return;
-    m_strStartedName = OwnName(pView->GetStation().m_strName);
+    m_strStartedName = CCaptionPath::LastLevel(pView->GetStation().m_strName);
     m_strStartedAddress = pView->GetStation().GetPlayAddress();
 }
 
@@ -203,7 +194,7 @@ CMyString CFrameRecording::PlayingStation() const
     if (pPlayer != nullptr && !m_strStartedAddress.IsEmpty() && pPlayer->get_URL() == m_strStartedAddress)
         return m_strStartedName;
     const CRavelinView* pView = m_frame.GetView();
-    return pView != nullptr ? OwnName(pView->GetStation().m_strName) : CMyString();
+    return pView != nullptr ? CCaptionPath::LastLevel(pView->GetStation().m_strName) : CMyString();
 }
 
 void CFrameRecording::ToggleRecording()

@@ -3,21 +3,9 @@
 #include "desktop/DesktopHost.h"
 #include "platform/Logging.h"
 #include "settings/Settings.h"
+#include "util/CaptionPath.h"
 
 #include <QWidget>
-
-namespace {
-
-// A station's name is its caption path; the notification shows its last part.
-CMyString LastCaption(const CMyString& strPath)
-{
-    const int nSeparator = strPath.ReverseFind('\\');
-    if (nSeparator < 0)
-        return strPath;
-    return strPath.Mid(nSeparator + 1, static_cast<int>(strPath.GetLength()) - nSeparator - 1);
-}
-
-} // namespace
 
 CFrameSongNotices::CFrameSongNotices(QWidget& window, CDesktopHost& desktop)
     : m_window(window), m_desktop(desktop)
@@ -39,5 +27,6 @@ void CFrameSongNotices::Refresh()
         return;
     }
     qCDebug(lcDesktop, "notification of \"%s\"", strTitle.GetText());
-    m_notifier.Show(strTitle, LastCaption(m_desktop.GetStationCaptionPath()), m_desktop.GetStationIconFile());
+    m_notifier.Show(strTitle, CCaptionPath::LastLevel(m_desktop.GetStationCaptionPath()),
+                    m_desktop.GetStationIconFile());
 }

@@ -9,6 +9,7 @@
 #include "playlist/PlaylistReader.h"
 #include "skin/MenuXP.h"
 #include "skin/MenuXPText.h"
+#include "util/CaptionPath.h"
 #include "window/MainFrame.h"
 #include "window/RavelinView.h"
 #include "window/StationDlg.h"
@@ -30,13 +31,6 @@ CMyString Counted(uint64_t nCount, const char* pOne, const char* pMany)
     strText += " ";
     strText += nCount == 1 ? pOne : pMany;
     return strText;
-}
-
-// The last level of a caption path: the station's own name.
-CMyString LastLevel(const CMyString& strPath)
-{
-    const int nSlash = strPath.ReverseFind('\\');
-    return nSlash < 0 ? strPath : strPath.Mid(nSlash + 1, static_cast<int>(strPath.GetLength()) - nSlash - 1);
 }
 
 } // namespace
@@ -214,7 +208,7 @@ void CFrameStations::AddPlayingStation()
         return;
     }
     CPlaylistEntry entry;
-    entry.strTitle = LastLevel(pView->GetStation().m_strName);
+    entry.strTitle = CCaptionPath::LastLevel(pView->GetStation().m_strName);
     entry.strAddress = pView->GetStation().m_strAddress;
     entry.nWeb = pView->GetStation().m_nWeb;
     Select(Mine()->AddStation(*Mine()->GetRoot(), entry));
